@@ -1,0 +1,15 @@
+# lunamere_library(<name> <folder> <dependencies>...): a static library of every .cpp in the
+# folder (the shell's main.cpp excepted), with src/ as its include root.
+function(lunamere_library name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+  list(FILTER sources EXCLUDE REGEX "/src/shell/main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} PUBLIC ${ARGN})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()

@@ -1,0 +1,71 @@
+// The seam between the software DirectDraw and whatever shows its frames: the list of displays
+// with their desktop modes, and a presenter per opened full-screen mode. The program uses the
+// SDL backend; tests install the memory backend (memory_display.h).
+#pragma once
+
+#include "wintypes.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+struct DDGAMMARAMP;
+
+struct DisplaySize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const DisplaySize&) const = default;
+};
+
+struct DisplayDesc {
+    std::string name;             // what the enumeration reports as the device description
+    int width = 0;                // the desktop's current mode on this display
+    int height = 0;
+    int bitsPerPixel = 32;
+    int refreshHz = 60;           // 0 when the display does not say
+    std::vector<DisplaySize> sizes; // sizes the display itself lists
+};
+
+// One flipped frame, in the surface's own pixel format. `gamma` is null for the identity ramp.
+struct PresentedFrame {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int bitsPerPixel = 0;
+    const DDGAMMARAMP* gamma = nullptr;
+};
+
+// Shows the frames of one open display mode on one display. Present blocks until the frame is
+// on its way to the screen (vertical sync, or a paced sleep); it never busy-waits.
+class IPresenter {
+  public:
+    virtual ~IPresenter() = default;
+    virtual void Present(const PresentedFrame& frame) = 0;
+};
+
+class IDisplayBackend {
+  public:
+    virtual ~IDisplayBackend() = default;
+    // Empty when there is no display to draw on (no X server, for instance).
+    virtual std::vector<DisplayDesc> Displays() = 0;
+    // Takes `window` to full screen on display `display` in the given mode; null on failure.
+    virtual std::unique_ptr<IPresenter> OpenPresenter(int display, HWND window, int width,
+                                                      int height, int bitsPerPixel) = 0;
+    // Whether presenters of this backend apply a gamma ramp.
+    virtual bool SupportsGamma() { return true; }
+};
+
+// The backend in use. Until one is installed, the program's default (SDL) backend is created on
+// first use.
+IDisplayBackend& GetDisplayBackend();
+// Installs a backend (tests); nullptr goes back to the default. The caller keeps ownership.
+void SetDisplayBackend(IDisplayBackend* backend);
+// Creates the program's default backend; defined by the SDL backend.
+std::unique_ptr<IDisplayBackend> CreateDefaultDisplayBackend();
+
+// The display modes that can be opened on a display: depth 16, 24 or 32, and a size the display
+// lists, one of 800x600, 1024x768, 1152x864, 1280x1024 that fits the desktop, or the desktop's own.
+std::vector<DisplaySize> OpenableSizes(const DisplayDesc& display);
+bool IsOpenableMode(const DisplayDesc& display, int width, int height, int bitsPerPixel);

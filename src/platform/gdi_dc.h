@@ -1,0 +1,50 @@
+// What a device context is underneath: a view of pixel memory in one of the surface formats, and
+// the drawing state GDI keeps per context. Shared by the parts of the GDI stand-in.
+#pragma once
+
+#include "gdi.h"
+
+#include <cstdint>
+#include <functional>
+
+struct HGDIOBJ__ {
+    enum class Kind { Pen, Brush } kind = Kind::Pen;
+    int style = PS_SOLID;
+    int width = 1;
+    COLORREF color = 0;
+    bool stock = false; // stock objects are never freed
+};
+
+struct HDC__ {
+    std::uint8_t* bits = nullptr; // first pixel of the top row; null for a context without pixels
+    int width = 0;
+    int height = 0;
+    int pitch = 0;
+    int bitsPerPixel = 32;
+
+    int bkMode = OPAQUE;
+    COLORREF bkColor = RGB(255, 255, 255);
+    COLORREF textColor = RGB(0, 0, 0);
+    HPEN pen = nullptr;     // the stock black pen when null
+    HBRUSH brush = nullptr; // the stock white brush when null
+    POINT position{0, 0};
+    int stretchMode = BLACKONWHITE;
+
+    // Called by ReleaseDC for contexts that must hand their pixels on (a window's, for instance).
+    std::function<void(HDC__&)> onRelease;
+};
+
+namespace gdi {
+// A context drawing straight into the given memory.
+HDC CreateMemoryDC(std::uint8_t* bits, int width, int height, int pitch, int bitsPerPixel);
+void DestroyDC(HDC dc);
+HGDIOBJ__& CurrentPen(HDC dc);
+HGDIOBJ__& CurrentBrush(HDC dc);
+
+// Window device contexts other than the screen's are provided by the windowing backend.
+struct WindowDCHooks {
+    HDC (*get)(HWND window) = nullptr;
+    int (*release)(HWND window, HDC dc) = nullptr;
+};
+void SetWindowDCHooks(WindowDCHooks hooks);
+} // namespace gdi
