@@ -37,9 +37,9 @@ TEST_F(DdrawSoft, RefusesModesOutsideTheOpenableSet) {
     dd1->Release();
     ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
     const std::vector<std::tuple<int, int, int, bool>> cases = {
-        {800, 600, 16, true},    {1024, 768, 24, true}, {1024, 768, 32, true},
-        {1152, 864, 32, false},  {640, 480, 32, false}, {800, 600, 8, false},
-        {1024, 600, 32, false},  {0, 0, 32, false},     {-800, 600, 32, false},
+        {800, 600, 16, true},   {1024, 768, 24, true}, {1024, 768, 32, true},
+        {1152, 864, 32, false}, {640, 480, 32, false}, {800, 600, 8, false},
+        {1024, 600, 32, false}, {0, 0, 32, false},     {-800, 600, 32, false},
     };
     for (auto [w, h, bpp, ok] : cases) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + "x" + std::to_string(bpp));
@@ -77,8 +77,7 @@ TEST_F(DdrawSoft, EnumeratesTheDefaultDeviceFirstThenEachDisplay) {
     second.name = "Second";
     backend.displays.push_back(second);
     std::vector<std::pair<bool, std::string>> seen;
-    ASSERT_EQ(DirectDrawEnumerateExA(CollectDevice, &seen, DDENUM_ATTACHEDSECONDARYDEVICES),
-              DD_OK);
+    ASSERT_EQ(DirectDrawEnumerateExA(CollectDevice, &seen, DDENUM_ATTACHEDSECONDARYDEVICES), DD_OK);
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_TRUE(seen[0].first);
     EXPECT_FALSE(seen[1].first);

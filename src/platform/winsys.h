@@ -1,0 +1,78 @@
+// The user-interface and kernel services the saver calls outside drawing: message boxes, the
+// cursor, monitors, the system version, the screen-saver-running mark, the shell's "open", the
+// local time, run-time modules and string formatting.
+#pragma once
+
+#include "wintypes.h"
+
+#include <string>
+
+// Message boxes.
+constexpr UINT MB_OK = 0x0;
+constexpr UINT MB_ICONERROR = 0x10;
+constexpr UINT MB_ICONWARNING = 0x30;
+constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
+int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// The cursor's display counter: shown while it is 0 or more.
+int ShowCursor(BOOL show);
+
+constexpr int SM_CMONITORS = 80;
+int GetSystemMetrics(int index);
+
+struct OSVERSIONINFOA {
+    DWORD dwOSVersionInfoSize;
+    DWORD dwMajorVersion;
+    DWORD dwMinorVersion;
+    DWORD dwBuildNumber;
+    DWORD dwPlatformId;
+    char szCSDVersion[128];
+};
+using LPOSVERSIONINFOA = OSVERSIONINFOA*;
+constexpr DWORD VER_PLATFORM_WIN32_WINDOWS = 1;
+constexpr DWORD VER_PLATFORM_WIN32_NT = 2;
+BOOL GetVersionExA(LPOSVERSIONINFOA info);
+
+constexpr UINT SPI_SETSCREENSAVERRUNNING = 97;
+BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT winIni);
+
+constexpr int SW_SHOWNORMAL = 1;
+// Opens `file` with the desktop's handler for it (the only verb is "open"). Results above 32 mean
+// success, as on Windows.
+HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                        int show);
+
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;
+    WORD wDayOfWeek;
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+using LPSYSTEMTIME = SYSTEMTIME*;
+void GetLocalTime(LPSYSTEMTIME time);
+
+// Run-time modules: an in-process table of named modules and their entry points, standing in for
+// loadable libraries. The table knows "ddraw.dll"; tests register their own modules.
+HMODULE LoadLibraryA(LPCSTR name);
+FARPROC GetProcAddress(HMODULE module, LPCSTR name);
+BOOL FreeLibrary(HMODULE module);
+
+// printf-style formatting into `out`, at most 1024 bytes with the terminator; returns the length.
+int wsprintfA(LPSTR out, LPCSTR format, ...);
+
+namespace winsys_testing {
+// Adds a module with one entry point to the table, or replaces the entry point of an existing
+// one; a null entry point removes the name from that module.
+void RegisterModule(const std::string& module, const std::string& entry, FARPROC proc);
+// Removes a module from the table ("ddraw.dll" included, so tests can make it missing).
+void UnregisterModule(const std::string& module);
+// Puts the table back as the program starts with it.
+void ResetModules();
+// Makes GetLocalTime report `time` (tests); null goes back to the real clock.
+void SetLocalTime(const SYSTEMTIME* time);
+} // namespace winsys_testing
