@@ -20,11 +20,11 @@ struct TickRecord {
 
 class TickLog {
   public:
+    // Notifies under the lock: a waiter that sees the record may destroy the log at once, while
+    // a timer stopped from inside its own tick is still on its way out of here.
     void Add(char kind, int epoch = 0) {
-        {
-            std::lock_guard<std::mutex> lock(FMutex);
-            FRecords.push_back({TickClock::now(), std::this_thread::get_id(), kind, epoch});
-        }
+        std::lock_guard<std::mutex> lock(FMutex);
+        FRecords.push_back({TickClock::now(), std::this_thread::get_id(), kind, epoch});
         FChanged.notify_all();
     }
 
