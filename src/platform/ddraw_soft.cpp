@@ -365,7 +365,9 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         if (!device_->exclusive) return DDERR_NOEXCLUSIVEMODE;
         if (width > 100000 || height > 100000 ||
             !IsOpenableMode(desc_, static_cast<int>(width), static_cast<int>(height),
-                            static_cast<int>(bpp)))
+                            static_cast<int>(bpp)) ||
+            ddtest_detail::Lacks(static_cast<int>(width), static_cast<int>(height),
+                                 static_cast<int>(bpp)))
             return DDERR_INVALIDMODE;
         // Surfaces of the old mode are gone once the mode changes.
         for (SoftSurface* s : device_->surfaces) s->SetLost(true);
@@ -448,6 +450,7 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         if (!callback) return DDERR_INVALIDPARAMS;
         for (const DisplaySize& size : OpenableSizes(desc_)) {
             for (int bpp : {16, 24, 32}) {
+                if (ddtest_detail::Lacks(size.width, size.height, bpp)) continue;
                 DDSURFACEDESC d{};
                 d.dwSize = sizeof d;
                 d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
@@ -470,6 +473,7 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         if (!callback) return DDERR_INVALIDPARAMS;
         for (const DisplaySize& size : OpenableSizes(desc_)) {
             for (int bpp : {16, 24, 32}) {
+                if (ddtest_detail::Lacks(size.width, size.height, bpp)) continue;
                 DDSURFACEDESC2 d{};
                 d.dwSize = sizeof d;
                 d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;

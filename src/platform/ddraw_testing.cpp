@@ -19,6 +19,12 @@ std::vector<Fault> gFaults;
 std::atomic<bool> gAnyFault{false};
 std::array<std::atomic<int>, static_cast<size_t>(ddtest::Op::Count)> gCalls{};
 
+struct Mode {
+    int width, height, bitsPerPixel;
+    bool operator==(const Mode&) const = default;
+};
+std::vector<Mode> gLacking;
+
 } // namespace
 
 namespace ddtest {
@@ -33,7 +39,13 @@ void Reset() {
     std::lock_guard lock(gMutex);
     gFaults.clear();
     gAnyFault = false;
+    gLacking.clear();
     for (auto& c : gCalls) c = 0;
+}
+
+void LackMode(int width, int height, int bitsPerPixel) {
+    std::lock_guard lock(gMutex);
+    gLacking.push_back({width, height, bitsPerPixel});
 }
 
 int Calls(Op op) { return gCalls[static_cast<size_t>(op)].load(); }
@@ -53,6 +65,13 @@ bool TakeFault(ddtest::Op op, const void* target, HRESULT& result) {
         gAnyFault = !gFaults.empty();
         return true;
     }
+    return false;
+}
+
+bool Lacks(int width, int height, int bitsPerPixel) {
+    std::lock_guard lock(gMutex);
+    for (const Mode& m : gLacking)
+        if (m == Mode{width, height, bitsPerPixel}) return true;
     return false;
 }
 

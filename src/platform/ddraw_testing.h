@@ -37,10 +37,15 @@ void Reset();
 int Calls(Op op);
 // Marks every surface of the object as lost, as a mode switch by another program would.
 void LoseSurfaces(IDirectDraw7* dd);
+// The display lacks this mode, as a card that offers some sizes only at some depths does: mode
+// enumeration leaves it out and SetDisplayMode refuses it. Reset forgets it.
+void LackMode(int width, int height, int bitsPerPixel);
 
 } // namespace ddtest
 
 namespace ddtest_detail {
 // Counts the call and, when a fault is due for it, stores its result in `result` and returns true.
 bool TakeFault(ddtest::Op op, const void* target, HRESULT& result);
+// Whether a test has taken this mode away from the display (ddtest::LackMode).
+bool Lacks(int width, int height, int bitsPerPixel);
 } // namespace ddtest_detail
