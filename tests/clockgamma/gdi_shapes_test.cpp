@@ -150,6 +150,21 @@ TEST_P(ShapesTest, LargerEllipseIsSymmetricAndTouchesEverySideOfItsBox) {
     }
 }
 
+TEST_P(ShapesTest, EllipsesCutByOppositeEdgesKeepTheirShape) {
+    // The same 8x8 ellipse hanging off the top-left and off the bottom-right: what is left of
+    // each is the point mirror of the other.
+    Ellipse(dc, -3, -3, 5, 5);
+    Ellipse(dc, 5, 5, 13, 13);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(At(x, y), At(9 - x, 9 - y)) << x << ", " << y;
+    EXPECT_EQ(At(0, 0), 'b');
+    EXPECT_EQ(At(4, 2), 'p'); // the right-hand rim of the top-left one
+    EXPECT_EQ(At(4, 0), 'p');
+    EXPECT_EQ(Count('?'), 0);
+    EXPECT_TRUE(GuardsIntact());
+}
+
 TEST_P(ShapesTest, PolygonFillLeavesRightAndBottomToItsOutline) {
     const POINT box[] = {{1, 1}, {6, 1}, {6, 5}, {1, 5}};
     ASSERT_TRUE(Polygon(dc, box, 4));
