@@ -34,8 +34,10 @@ class TForm2 : public TForm {
     TLabel Label2{this, nullptr, "Label2", {176, 40}, "version"};
     TLabel Label3version{this, nullptr, "Label3version", {216, 40}, "1.0"};
     TLabel Label3{this, nullptr, "Label3", {176, 56}, "orvane.example"};
-    TLabel Label4{this, nullptr, "Label4", {312, 56}, "e-mail:"};
-    TLabel Label5{this, nullptr, "Label5", {352, 56}, "lunamere@orvane.example"};
+    // The e-mail label and address sit further left than the classic layout had them, so that the
+    // whole address fits inside the dialog.
+    TLabel Label4{this, nullptr, "Label4", {268, 56}, "e-mail:"};
+    TLabel Label5{this, nullptr, "Label5", {308, 56}, "lunamere@orvane.example"};
     TLabel Label6{this, nullptr, "Label6", {176, 80}, "Copyright (C) Orvane SoftWare."};
     TLabel Label7{this, nullptr, "Label7", {176, 96}, "All rights reserved."};
     TButton Button1Default{this, nullptr, "Button1Default", {8, 352, 89, 25}, "Default Setting"};
@@ -53,7 +55,7 @@ class TForm2 : public TForm {
                 "Memo1",
                 {4, 44, 209, 45},
                 {"If you don't hear the sound, check that an ",
-                 "audio output device is present and is not ", "muted. Help:", ""}};
+                 "audio output device is present and that it ", "is not muted. More help at:", ""}};
     TLabel Label12{this, &GroupBox1, "Label12", {5, 88}, SoundHelpAddress};
     TGroupBox GroupBox2{this, &TabSheet1, "GroupBox2", {8, 120, 225, 57}, "Frame rate"};
     TCheckBox CheckBox2ShowFPS{this, &GroupBox2, "CheckBox2ShowFPS", {8, 24, 97, 17}, "Show FPS"};

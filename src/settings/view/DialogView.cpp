@@ -37,6 +37,8 @@ constexpr const char* kBoldFace = "BDejaVu Sans Condensed";
 constexpr int kMemoLineHeight = 13;
 // Height of the tab row above each page.
 constexpr int kTabHeight = 21;
+// Seconds between looks at the application's event queue.
+constexpr double kApplicationPoll = 0.1;
 
 Fl_Color ToFl(TColor c) {
     const COLORREF ref = static_cast<COLORREF>(c);
@@ -238,6 +240,7 @@ void DialogView::Impl::BuildControl(TDialogControl& c, int originX, int originY)
     }
     case TControlKind::CheckBox:
         widget = new Fl_Check_Button(x, y, w, h, c.Caption.c_str());
+        widget->box(FL_FLAT_BOX); // opaque: redrawn text stays as light as it was
         break;
     case TControlKind::RadioButton: {
         auto& model = static_cast<TRadioButton&>(c);
@@ -378,13 +381,15 @@ void DialogView::Impl::Sync() {
     }
 }
 
-DialogView::DialogView(TForm2& form) : impl_(std::make_unique<Impl>(form)) {}
+DialogView::DialogView(TForm2& form) : impl_(std::make_unique<Impl>(form)) {
+    impl_->Build();
+}
 
 DialogView::~DialogView() {
     if (impl_->window) impl_->window->hide();
 }
 
-bool DialogView::Open() {
+bool DialogView::Connect() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         std::fprintf(stderr, "lunamere: no display to show the settings dialog on\n");
@@ -400,7 +405,6 @@ bool DialogView::Open() {
         return false;
     }
     Fl::fatal = previous;
-    impl_->Build();
     return true;
 }
 
@@ -412,7 +416,17 @@ void DialogView::Run() {
     window.position(sx + (sw - window.w()) / 2, sy + (sh - window.h()) / 2);
     window.show();
     impl_->form.OwnerWindow = reinterpret_cast<HWND>(fl_xid(&window));
+    // The application's own event queue still gets the termination requests (an interrupt, a
+    // session ending): look at it now and then, so they end the dialog as they end any mode.
+    Fl::add_timeout(kApplicationPoll, PollApplication, impl_.get());
     while (window.shown())
         Fl::wait();
+    Fl::remove_timeout(PollApplication, impl_.get());
     impl_->form.OwnerWindow = nullptr;
+}
+
+void DialogView::PollApplication(void* data) {
+    auto* impl = static_cast<Impl*>(data);
+    impl->Act([] { Application->ProcessMessages(); });
+    if (!impl->closed) Fl::repeat_timeout(kApplicationPoll, PollApplication, data);
 }

@@ -10,20 +10,22 @@ class TForm2;
 
 class DialogView {
   public:
-    // Builds the window for `form` (not shown yet). Needs a display: false from Open otherwise.
+    // Connects to the display the dialog is shown on; false, with the reason on standard error,
+    // when there is none.
+    static bool Connect();
+
+    // Builds the window for `form` (not shown yet), once connected.
     explicit DialogView(TForm2& form);
     ~DialogView();
     DialogView(const DialogView&) = delete;
     DialogView& operator=(const DialogView&) = delete;
 
-    // Connects to the display and builds the window; false, with the reason on standard error,
-    // when there is no display.
-    bool Open();
     // Shows the dialog, centred on the screen, and runs until the form is closed (OK, Cancel, the
     // window's close box).
     void Run();
 
   private:
     struct Impl;
+    static void PollApplication(void* data);
     std::unique_ptr<Impl> impl_;
 };

@@ -39,9 +39,12 @@ void GroupFrame::draw() {
 
 TextLabel::TextLabel(int x, int y, int w, int h, const char* text) : Fl_Widget(x, y, w, h) {
     copy_label(text);
+    // Opaque, so that drawing the text again does not darken its anti-aliased edges.
+    box(FL_FLAT_BOX);
 }
 
 void TextLabel::draw() {
+    draw_box();
     if (!label()) return;
     fl_font(labelfont(), labelsize());
     fl_push_clip(x(), y(), w(), h());
@@ -79,7 +82,21 @@ MemoText::MemoText(int x, int y, int w, int h, std::vector<std::string> lines, i
 void MemoText::draw() {
     draw_box();
     fl_push_clip(x(), y(), w(), h());
-    fl_font(labelfont(), labelsize());
+    // The lines were written for a narrower face: where one would not fit, the whole memo takes
+    // a smaller size rather than lose the end of a line.
+    const int inner = w() - 4;
+    int size = labelsize();
+    for (; size > 8; --size) {
+        fl_font(labelfont(), size);
+        bool fits = true;
+        for (const std::string& line : lines_) {
+            const size_t end = line.find_last_not_of(' ');
+            const int length = end == std::string::npos ? 0 : static_cast<int>(end + 1);
+            if (fl_width(line.c_str(), length) > inner) fits = false;
+        }
+        if (fits) break;
+    }
+    fl_font(labelfont(), size);
     fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
     // The text sits two pixels in from the left, as in an edit without a border.
     const int ascent = fl_height() - fl_descent();
@@ -119,7 +136,7 @@ void TickSlider::draw() {
     if (hi <= lo || frequency <= 0) return;
     const int thumb = thumbLength;
     const int span = w() - thumb;
-    fl_color(active_r() ? FL_DARK3 : fl_inactive(FL_DARK3));
+    fl_color(active_r() ? FL_FOREGROUND_COLOR : fl_inactive(FL_FOREGROUND_COLOR));
     const int top = y() + trackH + 1;
     auto tick = [&](double v) {
         const int tx = x() + thumb / 2 + static_cast<int>((v - lo) * span / (hi - lo));
@@ -173,6 +190,7 @@ int DigitEdit::handle(int event) {
 ModeRadio::ModeRadio(int x, int y, int w, int h, const char* label)
     : Fl_Round_Button(x, y, w, h, nullptr) {
     copy_label(label);
+    box(FL_FLAT_BOX);
 }
 
 int ModeRadio::handle(int event) {

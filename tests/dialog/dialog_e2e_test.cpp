@@ -1,0 +1,180 @@
+// The settings dialog of the real executable (`lunamere /c`) on a private X server: found by its
+// caption, driven with xdotool, its settings file checked after OK and after Cancel. Every tab is
+// photographed into the screenshot folder on the way.
+#include "e2e/x_session.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+const char* const kCaption = "^Lunamere Seaside Screensaver Setup$";
+
+// Points of the dialog's client area, as laid out (tabs start at 8, 128; pages at 12, 152).
+struct Point {
+    int x, y;
+};
+constexpr Point kTabSettings{30, 139}, kTabDisplay{85, 139}, kTabClock{128, 139};
+constexpr Point kShowFps{40, 304};                // CheckBox2ShowFPS
+constexpr Point kFast{290, 296};                  // RadioButton5Fast
+constexpr Point kRes1024{60, 200};                // RadioButton71024x768
+constexpr Point kDepth32{60, 320};                // RadioButton12_32
+constexpr Point kEditY{180, 250};                 // EditY
+constexpr Point kEditRadius{341, 250};            // Edit3R
+constexpr Point kPanel{268, 196};                 // PanelColor
+constexpr Point kOk{333, 364}, kCancel{413, 364}; // Button1OK, Button1Cancel
+
+std::string KeyText(const std::string& values) {
+    return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\n" + values;
+}
+
+std::string Dword(const char* name, unsigned value) {
+    char line[96];
+    std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\n", name, value);
+    return line;
+}
+
+// A stored key: fixed 800 x 600 x 16, clock at 700, 100 with radius 80 in colour 0x123456.
+std::string StoredValues() {
+    return Dword("flag_clock", 1) + Dword("flag_PlaySound", 1) + Dword("flag_fps", 1) +
+           Dword("TermMouse", 1) + Dword("Gamma", 200) + Dword("flag_defres", 0) +
+           Dword("ResHor", 800) + Dword("ResVert", 600) + Dword("ColorDepth", 16) +
+           Dword("clockX", 700) + Dword("clockY", 100) + Dword("clockRad", 80) +
+           Dword("ColorClock", 0x123456) + Dword("SetSpeed", 1);
+}
+
+class DialogE2E : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(x.Ok()) << "Xvfb did not start";
+        const char* base = std::getenv("XDG_CONFIG_HOME");
+        std::filesystem::path root = base && *base ? base : "/tmp";
+        std::filesystem::create_directories(root);
+        std::string dir = (root / "dialog-e2e-XXXXXX").string();
+        ASSERT_NE(mkdtemp(dir.data()), nullptr);
+        config = dir;
+        std::filesystem::create_directories(KeyFile().parent_path());
+        std::ofstream(KeyFile(), std::ios::binary) << KeyText(StoredValues());
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(config, ignored);
+    }
+
+    std::filesystem::path KeyFile() const { return config / "Orvane" / "Lunamere.reg"; }
+    std::string ReadKey() const {
+        std::ifstream in(KeyFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    // Starts `lunamere /c` and waits for its dialog to be on screen; returns the window.
+    unsigned long Open(std::unique_ptr<e2e::Child>& child) {
+        auto env = x.Environment();
+        env["XDG_CONFIG_HOME"] = config.string();
+        env["SDL_AUDIODRIVER"] = "dummy";
+        const auto start = std::chrono::steady_clock::now();
+        child = std::make_unique<e2e::Child>(
+            std::vector<std::string>{std::getenv("LUNAMERE_EXE"), "/c"}, env);
+        // The application's own hidden window carries the caption too: only the shown one counts.
+        for (;;) {
+            std::string out;
+            if (x.Xdotool({"search", "--onlyvisible", "--name", kCaption}, &out) && !out.empty()) {
+                const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    std::chrono::steady_clock::now() - start);
+                RecordProperty("ms_to_dialog", static_cast<int>(shown.count()));
+                std::printf("dialog on screen %d ms after the command\n",
+                            static_cast<int>(shown.count()));
+                return std::stoul(out.substr(0, out.find('\n')));
+            }
+            if (std::chrono::steady_clock::now() - start > 20s || !child->Running()) return 0;
+            std::this_thread::sleep_for(5ms);
+        }
+    }
+
+    void Click(unsigned long window, Point p) {
+        ASSERT_TRUE(x.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(p.x),
+                               std::to_string(p.y), "click", "1"}));
+        // Let the dialog draw the result before the next look.
+        std::this_thread::sleep_for(150ms);
+    }
+    void Keys(std::vector<std::string> keys) {
+        keys.insert(keys.begin(), "key");
+        ASSERT_TRUE(x.Xdotool(keys));
+        std::this_thread::sleep_for(100ms);
+    }
+    void Shot(const std::string& name) {
+        EXPECT_TRUE(x.Screenshot(e2e::ScreenshotDir() + "/" + name + ".png")) << name;
+    }
+
+    e2e::XSession x{1280, 1024};
+    std::filesystem::path config;
+};
+
+TEST_F(DialogE2E, OkWritesWhatWasChangedInTheDialog) {
+    std::unique_ptr<e2e::Child> saver;
+    const unsigned long w = Open(saver);
+    ASSERT_NE(w, 0u) << saver->Err();
+    // Centred on the 1280 x 1024 screen, with the client area the dialog is laid out in.
+    std::string geometry;
+    ASSERT_TRUE(x.Xdotool({"getwindowgeometry", std::to_string(w)}, &geometry));
+    EXPECT_NE(geometry.find("Position: 411,321"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 457x381"), std::string::npos) << geometry;
+
+    Shot("dialog-settings");
+    Click(w, kShowFps);
+    Click(w, kFast);
+
+    Click(w, kTabDisplay);
+    Shot("dialog-display");
+    Click(w, kRes1024); // the release puts the clock into the new mode's corner
+    Click(w, kDepth32);
+
+    Click(w, kTabClock);
+    Shot("dialog-clock");
+    // The colour panel shows the stored clock colour 0x123456 (blue 0x12, green 0x34, red 0x56).
+    EXPECT_EQ(x.WindowPixel(w, kPanel.x, kPanel.y), 0x563412u);
+    // The centre's y: Backspace and letters are refused, Delete works.
+    Click(w, kEditY);
+    Keys({"End", "BackSpace", "a", "Home", "Delete", "Delete", "Delete", "3", "0", "0"});
+    Click(w, kEditRadius); // leaving the edit clamps it: 300 fits
+    Shot("dialog-clock-edited");
+
+    Click(w, kOk);
+    ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on OK";
+    EXPECT_EQ(saver->ExitCode(), 0);
+    EXPECT_EQ(ReadKey(),
+              KeyText(Dword("flag_clock", 1) + Dword("flag_PlaySound", 1) + Dword("flag_fps", 0) +
+                      Dword("TermMouse", 1) + Dword("Gamma", 200) + Dword("flag_defres", 0) +
+                      Dword("ResHor", 1024) + Dword("ResVert", 768) + Dword("ColorDepth", 32) +
+                      Dword("clockX", 934) + Dword("clockY", 300) + Dword("clockRad", 70) +
+                      Dword("ColorClock", 0x123456) + Dword("SetSpeed", 2)));
+}
+
+TEST_F(DialogE2E, CancelLeavesTheFileAsItWas) {
+    const std::string before = ReadKey();
+    std::unique_ptr<e2e::Child> saver;
+    const unsigned long w = Open(saver);
+    ASSERT_NE(w, 0u) << saver->Err();
+    Click(w, kTabSettings);
+    Click(w, kShowFps);
+    Click(w, kTabDisplay);
+    Click(w, kRes1024);
+    Click(w, kCancel);
+    ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on Cancel";
+    EXPECT_EQ(saver->ExitCode(), 0);
+    EXPECT_EQ(ReadKey(), before);
+}
+
+} // namespace
