@@ -7,8 +7,6 @@ namespace swf {
 
 namespace {
 
-constexpr std::size_t kHeaderBytes = 8; // signature, version, file length
-
 // A read position inside one bounded range of the movie. Every read checks what is left first;
 // a failed read leaves the position where it was.
 class Cursor {
