@@ -1,6 +1,7 @@
 #include "audio_out.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace audioout {
 
@@ -17,6 +18,24 @@ void SDLCALL PullFromSource(void* userdata, Uint8* stream, int len) {
     binding->Source->Fill(reinterpret_cast<std::int16_t*>(stream), frames);
 }
 
+// ALSA's library prints its own error lines on standard error when there is no sound card, half
+// a dozen for each attempt, while our caller says why the sound is off in one line of its own. SDL
+// loads ALSA at run time; we reach its error hook the same way, before SDL first uses it.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return; // no ALSA: nothing to quieten
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaError);
+    // The library stays loaded for the rest of the process, hook and all; SDL shares it.
+}
+
 } // namespace
 
 bool AudioOut::Open(const AudioFormat& format, AudioSource& source, std::string& error) {
@@ -26,6 +45,7 @@ bool AudioOut::Open(const AudioFormat& format, AudioSource& source, std::string&
                 std::to_string(format.Channels) + " channels) cannot be played";
         return false;
     }
+    QuietAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio driver could be started (") + SDL_GetError() + ")";
         return false;

@@ -194,6 +194,14 @@ TEST_F(ShockwaveFlashTest, PlayWithoutSoundSaysWhyOnceAndCarriesOn) {
              setenv("SDL_AUDIODRIVER", "nosuchdriver", 1);
          },
          "no audio driver could be started"},
+        // ALSA's own library would add lines of its own about the missing device.
+        {"an ALSA device that is not there",
+         [this] {
+             UseMovie(1);
+             setenv("SDL_AUDIODRIVER", "alsa", 1);
+             setenv("AUDIODEV", "lunamere_no_such_device", 1);
+         },
+         "no audio "},
         {"no movie", [] { resources::Override(TShockwaveFlash::kMovieResource, std::nullopt); },
          "the sound movie \"ShockwaveFlash1\" is missing from the program"},
         {"a damaged movie",
@@ -229,6 +237,7 @@ TEST_F(ShockwaveFlashTest, PlayWithoutSoundSaysWhyOnceAndCarriesOn) {
         }
         const std::string said = testing::internal::GetCapturedStderr();
         setenv("SDL_AUDIODRIVER", driver.c_str(), 1);
+        unsetenv("AUDIODEV");
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_EQ(said.rfind("Lunamere: the sound is off: " + c.reason, 0), 0u) << said;
     }
