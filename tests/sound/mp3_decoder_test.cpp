@@ -133,6 +133,18 @@ TEST(Mp3Decoder, DecodesTheSceneMovieToALoopWithoutAClick) {
         largestStep = std::max(largestStep, std::abs(pcm[i] - pcm[i - 2]));
     for (std::size_t c = 0; c < 2; ++c)
         EXPECT_LE(std::abs(pcm[c] - pcm[pcm.size() - 2 + c]), largestStep);
+    // A seek that falls short keeps the decoder's near-silent lead-in (hundreds of frames) at the
+    // start of the loop: its first frames must sound as loud as its last, as a seamless loop does.
+    auto rms = [](auto from, auto to) {
+        double sum = 0;
+        for (auto it = from; it != to; ++it)
+            sum += double(*it) * *it;
+        return std::sqrt(sum / double(to - from));
+    };
+    const double head = rms(pcm.begin(), pcm.begin() + 512);
+    const double tail = rms(pcm.end() - 512, pcm.end());
+    EXPECT_GT(head, tail / 2);
+    EXPECT_LT(head, tail * 2);
 }
 
 } // namespace
