@@ -93,6 +93,8 @@ bool ParseName(std::string_view& s, std::string& name) {
     } else if (s.front() == '"') {
         s.remove_prefix(1);
         if (!ParseQuoted(s, name)) return false;
+        // Names the writer would refuse are not read either.
+        if (name.find_first_of(std::string_view("\r\0", 2)) != std::string::npos) return false;
     } else {
         return false;
     }
@@ -265,15 +267,19 @@ KeyFile KeyFile::Parse(std::string_view text, std::string_view keyPath) {
         Line line;
         line.text = physical[i];
         std::string logical(physical[i]);
-        // Binary data wrapped onto following lines: "hex:01,02,\" then "  03".
+        // Binary data wrapped onto following lines: "hex:01,02,\" then "  03". Only the line
+        // just taken in can ask for the next one. A continuation the file ends before giving
+        // reads as an empty one, as it will once a line is added after it.
         if (IsHexValueLine(logical)) {
-            while (!TrimRight(logical).empty() && TrimRight(logical).back() == '\\' &&
-                   i + 1 < physical.size()) {
+            for (std::string_view last = TrimRight(physical[i]);
+                 !last.empty() && last.back() == '\\';) {
                 logical.resize(TrimRight(logical).size() - 1);
+                if (i + 1 == physical.size()) break;
                 ++i;
                 logical += TrimLeft(physical[i]);
                 line.text += '\n';
                 line.text += physical[i];
+                last = TrimRight(physical[i]);
             }
         }
         const std::string_view s = TrimRight(TrimLeft(logical));
@@ -363,18 +369,21 @@ bool KeyFile::Set(std::string_view name, DWORD type, const std::uint8_t* data, s
     line.value = {std::string(name), type, std::vector<std::uint8_t>(data, data + size)};
     MakeValid();
 
-    // The value already has a line: rewrite the one in force, drop the older ones it shadows.
+    // Lines naming the value go: the one in force is rewritten where it stands, the older ones
+    // it shadows are dropped. A value deleted by its last line counts as new.
     std::vector<std::size_t> named;
     for (std::size_t i = 0; i < lines_.size(); ++i)
         if (lines_[i].ours && (lines_[i].kind == Kind::Value || lines_[i].kind == Kind::Deletion) &&
             SameName(lines_[i].value.name, name))
             named.push_back(i);
-    if (!named.empty()) {
+    const bool inForce = !named.empty() && lines_[named.back()].kind == Kind::Value;
+    if (inForce) {
         lines_[named.back()] = std::move(line);
-        for (std::size_t k = named.size() - 1; k-- > 0;)
-            lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(named[k]));
-        return true;
+        named.pop_back();
     }
+    for (std::size_t k = named.size(); k-- > 0;)
+        lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(named[k]));
+    if (inForce) return true;
 
     // A new value goes after the last line of our last section, so values stay in the order
     // they were first written.

@@ -99,22 +99,36 @@ TEST_F(RegistryProcessTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhol
     ASSERT_TRUE(reg.Write("Round", 0));
     ASSERT_TRUE(reg.Write("Payload", Payload(0)));
     std::mt19937 random(12345);
+    constexpr int kKills = 60;
     int storedRound = 0;
-    for (int kill = 0; kill < 60; ++kill) {
+    for (int kill = 0; kill < kKills; ++kill) {
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         // Each writer goes on from the round stored (its payload may be there already).
         const int first = storedRound + 1;
         const pid_t child = Spawn([&] {
+            close(progress[0]);
             TSetReg writer = SaverKey();
-            for (int round = first;; ++round)
+            for (int round = first;; ++round) {
                 if (!writer.Write("Payload", Payload(round)) || !writer.Write("Round", round))
                     return false;
+                if (write(progress[1], "r", 1) != 1) return false;
+            }
         });
         ASSERT_GT(child, 0);
+        close(progress[1]);
+        // Every other writer is let finish one round first, so that the rounds move on however
+        // slow the machine; then it dies at a random moment.
+        char c;
+        if (kill % 2) {
+            ASSERT_EQ(read(progress[0], &c, 1), 1);
+        }
         usleep(static_cast<useconds_t>(random() % 4000));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
+        close(progress[0]);
 
         // The file is whole: it parses, and nothing in it is missing or half-written.
         const std::string text = ReadKeyFile();
@@ -134,7 +148,7 @@ TEST_F(RegistryProcessTest, AWriterKilledAtAnyMomentLeavesTheOldOrTheNewFileWhol
         EXPECT_GE(round, storedRound);
         storedRound = round;
     }
-    EXPECT_GT(storedRound, 0); // some writes did happen between the kills
+    EXPECT_GE(storedRound, kKills / 2);
 
     // The next write clears away what the killed writers left.
     ASSERT_TRUE(reg.Write("Fixed", 1));
