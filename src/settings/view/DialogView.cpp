@@ -8,7 +8,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
-#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Color_Chooser.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
@@ -224,13 +223,13 @@ void DialogView::Impl::BuildControl(TDialogControl& c, int originX, int originY)
         break;
     }
     case TControlKind::Button: {
-        auto* button = new HandButton(x, y, w, h, c.Caption.c_str());
+        auto* button = new PushButton(x, y, w, h, c.Caption.c_str());
         button->hand = c.Cursor == crHandPoint;
         widget = button;
         break;
     }
     case TControlKind::Panel: {
-        auto* panel = new HandButton(x, y, w, h, "");
+        auto* panel = new PushButton(x, y, w, h, "");
         panel->box(FL_THIN_DOWN_BOX);
         panel->down_box(FL_THIN_DOWN_BOX);
         panel->hand = c.Cursor == crHandPoint;
@@ -239,12 +238,13 @@ void DialogView::Impl::BuildControl(TDialogControl& c, int originX, int originY)
         break;
     }
     case TControlKind::CheckBox:
-        widget = new Fl_Check_Button(x, y, w, h, c.Caption.c_str());
+        widget = new CheckButton(x, y, w, h, c.Caption.c_str());
         widget->box(FL_FLAT_BOX); // opaque: redrawn text stays as light as it was
         break;
     case TControlKind::RadioButton: {
         auto& model = static_cast<TRadioButton&>(c);
-        auto* radio = new ModeRadio(x, y, w, h, c.Caption.c_str());
+        auto* radio = new RadioButton(x, y, w, h, c.Caption.c_str());
+        radio->box(FL_FLAT_BOX);
         if (model.OnMouseUp)
             radio->onMouseUp = [this, &model](int button, int mx, int my) {
                 const TMouseButton which = button == FL_RIGHT_MOUSE    ? mbRight

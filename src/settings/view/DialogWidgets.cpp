@@ -105,19 +105,6 @@ void MemoText::draw() {
     fl_pop_clip();
 }
 
-// ---- HandButton -----------------------------------------------------------------------------
-
-HandButton::HandButton(int x, int y, int w, int h, const char* label)
-    : Fl_Button(x, y, w, h, nullptr) {
-    copy_label(label);
-}
-
-int HandButton::handle(int event) {
-    const int handled = Fl_Button::handle(event);
-    if (TrackHandCursor(this, event, hand)) return 1;
-    return handled;
-}
-
 // ---- TickSlider -----------------------------------------------------------------------------
 
 TickSlider::TickSlider(int x, int y, int w, int h) : Fl_Slider(x, y, w, h) {
@@ -183,38 +170,6 @@ int DigitEdit::handle(int event) {
     const int handled = Fl_Input::handle(event);
     if (event == FL_UNFOCUS && onFocusLost) onFocusLost();
     return handled;
-}
-
-// ---- ModeRadio ------------------------------------------------------------------------------
-
-ModeRadio::ModeRadio(int x, int y, int w, int h, const char* label)
-    : Fl_Round_Button(x, y, w, h, nullptr) {
-    copy_label(label);
-    box(FL_FLAT_BOX);
-}
-
-int ModeRadio::handle(int event) {
-    switch (event) {
-    case FL_PUSH:
-        pressed_ = Fl::event_button();
-        // Other buttons than the left one do not check a radio button; the press is still
-        // followed, for its release.
-        if (pressed_ != FL_LEFT_MOUSE) return 1;
-        return Fl_Round_Button::handle(event);
-    case FL_DRAG:
-        if (pressed_ != FL_LEFT_MOUSE) return 1;
-        return Fl_Round_Button::handle(event);
-    case FL_RELEASE: {
-        const int button = pressed_;
-        pressed_ = 0;
-        const int handled = button == FL_LEFT_MOUSE ? Fl_Round_Button::handle(event) : 1;
-        if (button && onMouseUp && Fl::event_inside(this))
-            onMouseUp(button, Fl::event_x() - x(), Fl::event_y() - y());
-        return handled;
-    }
-    default:
-        return Fl_Round_Button::handle(event);
-    }
 }
 
 } // namespace dialogview

@@ -1,12 +1,14 @@
 // The FLTK widgets the settings dialog is drawn with, where FLTK's own differ from the classic
 // dialog controls: titled frames, labels that can be links, borderless memo text, a slider with
-// tick marks, digit edits with a key filter and a focus-loss hook, and radio buttons that report
-// the mouse button released over them. Each reports user actions through std::function hooks, so
-// the view can hand them to the dialog's model.
+// tick marks, digit edits with a key filter and a focus-loss hook, and buttons that act on the left
+// mouse button only and report any button released over them. Each reports user actions through
+// std::function hooks, so the view can hand them to the dialog's model.
 #pragma once
 
 #include <FL/Fl_Box.H>
+#include <FL/Fl.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Check_Button.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Round_Button.H>
 #include <FL/Fl_Slider.H>
@@ -53,14 +55,6 @@ class MemoText : public Fl_Widget {
     int lineHeight_;
 };
 
-// A button (or the colour panel) with a hand cursor.
-class HandButton : public Fl_Button {
-  public:
-    HandButton(int x, int y, int w, int h, const char* label);
-    int handle(int event) override;
-    bool hand = false;
-};
-
 // A horizontal slider with a tick every `frequency` positions below the track.
 class TickSlider : public Fl_Slider {
   public:
@@ -87,17 +81,49 @@ class DigitEdit : public Fl_Input {
     std::function<void()> onFocusLost;
 };
 
-// A radio button that checks on a left click only (as the classic control does) and reports any
-// mouse button released over it, after the click of the same press.
-class ModeRadio : public Fl_Round_Button {
+// A button of the classic kind: it acts on the left mouse button only (FLTK's take any), may show
+// a hand cursor, and can report any mouse button released over it, after the click of the same
+// press.
+template <class Base> class ClassicButton : public Base {
   public:
-    ModeRadio(int x, int y, int w, int h, const char* label);
-    int handle(int event) override;
+    ClassicButton(int x, int y, int w, int h, const char* label) : Base(x, y, w, h, nullptr) {
+        this->copy_label(label);
+    }
 
+    int handle(int event) override {
+        if (TrackHandCursor(this, event, hand)) {
+            Base::handle(event);
+            return 1;
+        }
+        switch (event) {
+        case FL_PUSH:
+            pressed_ = Fl::event_button();
+            // Another button's press is still followed, for its release.
+            return pressed_ == FL_LEFT_MOUSE ? Base::handle(event) : 1;
+        case FL_DRAG:
+            return pressed_ == FL_LEFT_MOUSE ? Base::handle(event) : 1;
+        case FL_RELEASE: {
+            const int button = pressed_;
+            pressed_ = 0;
+            const int handled = button == FL_LEFT_MOUSE ? Base::handle(event) : 1;
+            if (button && onMouseUp && Fl::event_inside(this))
+                onMouseUp(button, Fl::event_x() - this->x(), Fl::event_y() - this->y());
+            return handled;
+        }
+        default:
+            return Base::handle(event);
+        }
+    }
+
+    bool hand = false;
     std::function<void(int button, int x, int y)> onMouseUp;
 
   private:
     int pressed_ = 0; // the mouse button of the press being followed, 0 for none
 };
+
+using PushButton = ClassicButton<Fl_Button>;
+using CheckButton = ClassicButton<Fl_Check_Button>;
+using RadioButton = ClassicButton<Fl_Round_Button>;
 
 } // namespace dialogview
