@@ -153,7 +153,7 @@ TEST_F(DialogE2E, OkWritesWhatWasChangedInTheDialog) {
 
     Click(w, kOk);
     ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on OK";
-    EXPECT_EQ(saver->ExitCode(), 0);
+    EXPECT_EQ(saver->ExitCode(), 0) << saver->Err();
     EXPECT_EQ(ReadKey(),
               KeyText(Dword("flag_clock", 1) + Dword("flag_PlaySound", 1) + Dword("flag_fps", 0) +
                       Dword("TermMouse", 1) + Dword("Gamma", 200) + Dword("flag_defres", 0) +
@@ -173,7 +173,7 @@ TEST_F(DialogE2E, CancelLeavesTheFileAsItWas) {
     Click(w, kRes1024);
     Click(w, kCancel);
     ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on Cancel";
-    EXPECT_EQ(saver->ExitCode(), 0);
+    EXPECT_EQ(saver->ExitCode(), 0) << saver->Err();
     EXPECT_EQ(ReadKey(), before);
 }
 
