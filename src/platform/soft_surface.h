@@ -1,5 +1,6 @@
 // The software surfaces behind IDirectDrawSurface7: pixel memory in the display mode's format,
-// the source colour key, and the lost/locked state. Shared by the DirectDraw object and the blitter.
+// the source colour key, and the lost/locked state. Shared by the DirectDraw object and the
+// blitter.
 #pragma once
 
 #include "ddraw.h"
@@ -91,7 +92,7 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     HDC dc_ = nullptr;
     std::uint64_t generation_ = 0;
     BlitCachePtr cache_;
-    SoftSurface* attached_ = nullptr; // the back buffer of a primary surface, with a reference
+    SoftSurface* attached_ = nullptr;    // the back buffer of a primary surface, with a reference
     std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; null while the ramp is the identity
 
     friend class SoftDirectDraw;
@@ -101,3 +102,6 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
 // destination lie inside them: the callers have checked.
 void SoftFill(SoftSurface& dst, const RECT& rect, DWORD raw);
 void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& rect, bool keyed);
+// Called by SetColorKey once the key is in place: finds the surface's opaque runs for the key, so
+// that keyed blits copy runs instead of testing pixels.
+void SoftPrepareColorKey(SoftSurface& s);
