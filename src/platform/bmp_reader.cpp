@@ -128,6 +128,10 @@ bool Parse(std::span<const std::uint8_t> b, size_t at, size_t bitsAt, Image& out
 
     img.pitch = static_cast<int>((width * (img.bitsPerPixel / 8) + 3) & ~std::int64_t{3});
     const std::span<const std::uint8_t> bits = b.subspan(bitsAt);
+    // Uncompressed bits must all be there before the picture is allocated.
+    const std::int64_t stride = ((width * h.bitCount + 31) / 32) * 4;
+    if (h.compression != BI_RLE8 && static_cast<std::int64_t>(bits.size()) < stride * height)
+        return Fail(error, "the pixel data is truncated");
     try {
         img.pixels.assign(static_cast<size_t>(img.pitch) * static_cast<size_t>(height), 0);
     } catch (const std::bad_alloc&) {
@@ -172,9 +176,6 @@ bool Parse(std::span<const std::uint8_t> b, size_t at, size_t bitsAt, Image& out
             }
         }
     } else {
-        const std::int64_t stride = ((width * h.bitCount + 31) / 32) * 4;
-        if (static_cast<std::int64_t>(bits.size()) < stride * height)
-            return Fail(error, "the pixel data is truncated");
         for (std::int64_t row = 0; row < height; ++row) {
             const std::uint8_t* s = bits.data() + row * stride;
             std::uint8_t* d = img.pixels.data() + (topDown ? row : height - 1 - row) * img.pitch;
