@@ -2,11 +2,11 @@
 //
 // The colour-keyed copy is the hot path of every frame, so a keyed surface keeps its opaque pixels
 // as runs (x, length) per row, found once when its key is set. A keyed blit then copies each run
-// with memcpy and never looks at a transparent pixel. The runs belong to one generation of the
-// surface's pixels and key: Lock, GetDC, Restore, a flip or a blit into the surface make them
-// stale. A stale surface is copied by the plain keyed loop of its depth; when it is blitted again
-// without having changed in between, its runs are made anew, so a surface that changes before every
-// blit never pays for runs it would use only once.
+// (with memcpy, or inline when it is a few pixels) and never looks at a transparent pixel. The runs
+// belong to one generation of the surface's pixels and key: Lock, GetDC, Restore, a flip or a blit
+// into the surface make them stale. A stale surface is copied by the plain keyed loop of its depth;
+// when it is blitted again without having changed in between, its runs are made anew, so a surface
+// that changes before every blit never pays for runs it would use only once.
 #include "pixel_format.h"
 #include "soft_surface.h"
 
@@ -122,6 +122,74 @@ void EncodeRuns(const SoftSurface& s, DWORD key, std::vector<std::uint32_t>& row
     rows.push_back(static_cast<std::uint32_t>(runs.size()));
 }
 
+// Copies one run. Short runs (the stars, the ragged edges of a silhouette) are copied inline with
+// two overlapping loads and stores; a call to memcpy costs more than their bytes do. The source and
+// destination never overlap here (copies within one surface take another path).
+inline void CopyRun(std::uint8_t* d, const std::uint8_t* s, size_t len) {
+    if (len > 16) {
+        std::memcpy(d, s, len);
+    } else if (len >= 8) {
+        std::uint64_t a, b;
+        std::memcpy(&a, s, 8);
+        std::memcpy(&b, s + len - 8, 8);
+        std::memcpy(d, &a, 8);
+        std::memcpy(d + len - 8, &b, 8);
+    } else if (len >= 4) {
+        std::uint32_t a, b;
+        std::memcpy(&a, s, 4);
+        std::memcpy(&b, s + len - 4, 4);
+        std::memcpy(d, &a, 4);
+        std::memcpy(d + len - 4, &b, 4);
+    } else {
+        for (size_t i = 0; i < len; ++i)
+            d[i] = s[i];
+    }
+}
+
+// Copies the runs of the source rows that fall inside [left, left + width). `rowStart` is the
+// first run of each row from the top of the rectangle on; the pointers of `a` are the pixels at
+// (left, top) of the source and at the destination; runs count from column 0.
+template <size_t Bytes>
+void CopyRuns(const KeyRun* runs, const std::uint32_t* rowStart, const CopyArgs& a, int left,
+              int srcWidth) {
+    const int right = left + a.width;
+    const std::uint8_t* s = a.src;
+    std::uint8_t* d = a.dst;
+    if (left == 0 && right == srcWidth) {
+        // Uncut rows, the common case: every run lies inside.
+        for (int row = 0; row < a.height; ++row, s += a.srcPitch, d += a.dstPitch) {
+            const KeyRun* end = runs + rowStart[row + 1];
+            for (const KeyRun* r = runs + rowStart[row]; r != end; ++r)
+                CopyRun(d + r->x * Bytes, s + r->x * Bytes, r->n * Bytes);
+        }
+        return;
+    }
+    for (int row = 0; row < a.height; ++row, s += a.srcPitch, d += a.dstPitch) {
+        const KeyRun* end = runs + rowStart[row + 1];
+        for (const KeyRun* r = runs + rowStart[row]; r != end && r->x < right; ++r) {
+            const int from = std::max<int>(r->x, left);
+            const int to = std::min<int>(r->x + r->n, right);
+            if (to > from)
+                CopyRun(d + static_cast<size_t>(from - left) * Bytes,
+                        s + static_cast<size_t>(from - left) * Bytes,
+                        static_cast<size_t>(to - from) * Bytes);
+        }
+    }
+}
+
+using CopyRunsFn = void (*)(const KeyRun*, const std::uint32_t*, const CopyArgs&, int, int);
+
+CopyRunsFn CopyRunsFor(int bpp) {
+    switch (bpp) {
+    case 16:
+        return CopyRuns<2>;
+    case 24:
+        return CopyRuns<3>;
+    default:
+        return CopyRuns<4>;
+    }
+}
+
 std::uint8_t* Row(SoftSurface& s, int y) {
     return s.Pixels() + static_cast<size_t>(y) * static_cast<size_t>(s.Pitch());
 }
@@ -135,6 +203,7 @@ struct BlitCache {
     DWORD key = 0;
     int bpp = 0;
     KeyedLoopFn keyedLoop = nullptr;     // the plain loop for this depth, chosen with the key
+    CopyRunsFn copyRuns = nullptr;       // the run copier for this depth, chosen with the key
     std::vector<std::uint32_t> rowStart; // height + 1 entries into `runs`
     std::vector<KeyRun> runs;
 
@@ -147,6 +216,7 @@ struct BlitCache {
         key = s.ColorKey();
         bpp = s.BitsPerPixel();
         keyedLoop = KeyedLoopFor(bpp);
+        copyRuns = CopyRunsFor(bpp);
         switch (bpp) {
         case 16:
             EncodeRuns<16>(s, key, rowStart, runs);
@@ -172,37 +242,6 @@ namespace {
 BlitCache& CacheOf(SoftSurface& s) {
     if (!s.Cache()) s.Cache().reset(new BlitCache);
     return *s.Cache();
-}
-
-// Copies the runs of the source rows that fall inside [left, left + width). The pointers of `a`
-// are the pixels at (left, top) of the source and at the destination; runs count from column 0.
-void CopyRuns(const BlitCache& c, const CopyArgs& a, int top, int left, int srcWidth) {
-    const size_t bytes = static_cast<size_t>(c.bpp / 8);
-    const int right = left + a.width;
-    const KeyRun* runs = c.runs.data();
-    const std::uint32_t* rowStart = c.rowStart.data() + top;
-    const std::uint8_t* s = a.src;
-    std::uint8_t* d = a.dst;
-    if (left == 0 && right == srcWidth) {
-        // Uncut rows, the common case: every run lies inside.
-        for (int row = 0; row < a.height; ++row, s += a.srcPitch, d += a.dstPitch) {
-            const KeyRun* end = runs + rowStart[row + 1];
-            for (const KeyRun* r = runs + rowStart[row]; r != end; ++r)
-                std::memcpy(d + r->x * bytes, s + r->x * bytes, r->n * bytes);
-        }
-        return;
-    }
-    for (int row = 0; row < a.height; ++row, s += a.srcPitch, d += a.dstPitch) {
-        const KeyRun* end = runs + rowStart[row + 1];
-        for (const KeyRun* r = runs + rowStart[row]; r != end && r->x < right; ++r) {
-            const int from = std::max<int>(r->x, left);
-            const int to = std::min<int>(r->x + r->n, right);
-            if (to > from)
-                std::memcpy(d + static_cast<size_t>(from - left) * bytes,
-                            s + static_cast<size_t>(from - left) * bytes,
-                            static_cast<size_t>(to - from) * bytes);
-        }
-    }
 }
 
 } // namespace
@@ -290,12 +329,12 @@ void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& r
         if (c.staleSeen != src.Generation()) {
             // Changed since the runs were made: copy it plainly this once.
             c.staleSeen = src.Generation();
-            KeyedLoopFor(src.BitsPerPixel())(a, src.ColorKey());
+            (c.keyedLoop ? c.keyedLoop : KeyedLoopFor(src.BitsPerPixel()))(a, src.ColorKey());
             dst.Touch();
             return;
         }
         c.Encode(src);
     }
-    CopyRuns(c, a, rect.top, rect.left, src.Width());
+    c.copyRuns(c.runs.data(), c.rowStart.data() + rect.top, a, rect.left, src.Width());
     dst.Touch();
 }
