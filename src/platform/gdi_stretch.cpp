@@ -34,6 +34,7 @@ class Converter {
                 (src->bitsPerPixel != 8 ||
                  (src->paletteSize == dst->paletteSize &&
                   std::equal(src->palette, src->palette + src->paletteSize, dst->palette)));
+        truecolour_ = !same_ && src->bitsPerPixel >= 24 && dst->bitsPerPixel >= 24;
         if (!same_ && src->bitsPerPixel == 8) {
             for (int i = 0; i < 256; ++i)
                 lut_[static_cast<size_t>(i)] =
@@ -43,6 +44,8 @@ class Converter {
     bool Same() const { return same_; }
     DWORD operator()(DWORD raw) {
         if (same_) return raw;
+        // 24 and 32 bits store the same three bytes; the 32-bit top byte is unused.
+        if (truecolour_) return raw & 0x00FFFFFFu;
         if (src_->bitsPerPixel == 8) return lut_[raw & 0xFF];
         if (dst_->bitsPerPixel == 8) {
             // Finding the nearest palette entry is slow: remember the last answer.
@@ -60,6 +63,7 @@ class Converter {
   private:
     HDC src_, dst_;
     bool same_ = false;
+    bool truecolour_ = false;
     std::array<DWORD, 256> lut_{};
     bool haveLast_ = false;
     DWORD lastRaw_ = 0, lastOut_ = 0;
@@ -88,6 +92,30 @@ Coverage CoverageOf(std::int64_t i, std::int64_t dstLength, std::int64_t srcLeng
     return c;
 }
 
+// One destination row of COLORONCOLOR between the 24 and 32-bit formats, which store the same
+// three bytes (a 32-bit copy keeps its top byte; one made from 24 bits gets 0 there).
+template <int S, int D>
+void TruecolourRow(std::uint8_t* d, const std::uint8_t* srow, const std::vector<int>& columns) {
+    for (int sx : columns) {
+        const std::uint8_t* p = srow + static_cast<size_t>(sx) * (S / 8);
+        if constexpr (D == 32) {
+            std::uint32_t v;
+            if constexpr (S == 32) {
+                std::memcpy(&v, p, 4);
+            } else {
+                v = static_cast<std::uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+            }
+            std::memcpy(d, &v, 4);
+            d += 4;
+        } else {
+            d[0] = p[0];
+            d[1] = p[1];
+            d[2] = p[2];
+            d += 3;
+        }
+    }
+}
+
 void Nearest(HDC dst, int x0, int x1, int y0, int y1, int x, int y, int width, int height, HDC src,
              int srcX, int srcY, int srcWidth, int srcHeight) {
     Converter convert(src, dst);
@@ -106,10 +134,21 @@ void Nearest(HDC dst, int x0, int x1, int y0, int y1, int x, int y, int width, i
     std::vector<int> columns(static_cast<size_t>(x1 - x0));
     for (int dx = x0; dx < x1; ++dx)
         columns[static_cast<size_t>(dx - x0)] = srcX + NearestSource(dx - x, width, srcWidth);
+    // Pictures are made into surfaces this way once each, many megapixels at start-up: the usual
+    // formats get a loop of their own.
+    void (*row)(std::uint8_t*, const std::uint8_t*, const std::vector<int>&) = nullptr;
+    if (sbpp == 24 && dbpp == 32) row = TruecolourRow<24, 32>;
+    if (sbpp == 32 && dbpp == 32) row = TruecolourRow<32, 32>;
+    if (sbpp == 24 && dbpp == 24) row = TruecolourRow<24, 24>;
+    if (sbpp == 32 && dbpp == 24) row = TruecolourRow<32, 24>;
     for (int dy = y0; dy < y1; ++dy) {
         const int sy = srcY + NearestSource(dy - y, height, srcHeight);
         const std::uint8_t* srow = PixelAt(src, 0, sy);
         std::uint8_t* d = PixelAt(dst, x0, dy);
+        if (row) {
+            row(d, srow, columns);
+            continue;
+        }
         const size_t sbytes = static_cast<size_t>(pixfmt::BytesPerPixel(sbpp));
         for (int sx : columns) {
             pixfmt::Write(d, dbpp,

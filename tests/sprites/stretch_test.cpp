@@ -109,6 +109,24 @@ TEST(StretchBlt, ConvertsBetweenFormatsAndPalettes) {
     EXPECT_EQ(back.bits[1], 1);
 }
 
+TEST(StretchBlt, TwentyFourAndThirtyTwoBitsExchangeTheirThreeBytes) {
+    Buffer rgb(2, 1, 24);
+    rgb.Row(0, {RGB(1, 2, 3), RGB(250, 128, 7)});
+    Buffer xrgb(4, 1, 32);
+    SetStretchBltMode(xrgb.dc, COLORONCOLOR);
+    ASSERT_TRUE(StretchBlt(xrgb.dc, 0, 0, 4, 1, rgb.dc, 0, 0, 2, 1, SRCCOPY));
+    EXPECT_EQ(pixfmt::Read(xrgb.bits.data(), 32), 0x00010203u);
+    EXPECT_EQ(pixfmt::Read(xrgb.bits.data() + 12, 32), 0x00FA8007u);
+    // The unused top byte of 32 bits does not reach 24 bits.
+    pixfmt::Write(xrgb.bits.data() + 4, 32, 0xAB112233u);
+    Buffer back(3, 1, 24);
+    ASSERT_TRUE(StretchBlt(back.dc, 0, 0, 3, 1, xrgb.dc, 0, 0, 3, 1, SRCCOPY));
+    EXPECT_EQ(pixfmt::Read(back.bits.data() + 3, 24), 0x112233u);
+    // The third pixel: blue, green, red bytes.
+    EXPECT_EQ(back.bits[6], 0x07);
+    EXPECT_EQ(back.bits[8], 0xFA);
+}
+
 TEST(StretchBlt, RefusesWhatItCannotDo) {
     Buffer src(4, 4, 32), dst(4, 4, 32);
     EXPECT_FALSE(StretchBlt(dst.dc, 0, 0, 4, 4, src.dc, 1, 0, 4, 4, SRCCOPY)); // source outside
