@@ -1,6 +1,5 @@
 // The software surfaces behind IDirectDrawSurface7: pixel memory in the display mode's format,
-// the source colour key, and the lost/locked state. Shared by the DirectDraw object and the
-// blitter.
+// the source colour key, and the lost/locked state. Shared by the DirectDraw object and the blitter.
 #pragma once
 
 #include "ddraw.h"
@@ -92,7 +91,7 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     HDC dc_ = nullptr;
     std::uint64_t generation_ = 0;
     BlitCachePtr cache_;
-    SoftSurface* attached_ = nullptr;    // the back buffer of a primary surface, with a reference
+    SoftSurface* attached_ = nullptr; // the back buffer of a primary surface, with a reference
     std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; null while the ramp is the identity
 
     friend class SoftDirectDraw;
