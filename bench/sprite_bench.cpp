@@ -389,10 +389,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::set<std::string> medians;
     static double UnitsPerSecond(benchmark::TimeUnit unit) {
         switch (unit) {
-        case benchmark::kNanosecond: return 1e9;
-        case benchmark::kMicrosecond: return 1e6;
-        case benchmark::kMillisecond: return 1e3;
-        default: return 1;
+        case benchmark::kNanosecond:
+            return 1e9;
+        case benchmark::kMicrosecond:
+            return 1e6;
+        case benchmark::kMillisecond:
+            return 1e3;
+        default:
+            return 1;
         }
     }
     void ReportRuns(const std::vector<Run>& runs) override {
