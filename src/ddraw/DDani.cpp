@@ -58,6 +58,9 @@ void TDDani::Create1Surface(int i, int width, int height) {
     if (!IsSlot(i)) return Fail("Error CreateSurfaceANI");
     if (!FDD) return Fail("Error FDD==NULL");
     DDSURFACEDESC2 desc = sprite::OffscreenDesc(width, height);
+    // A surface of an earlier call would be overwritten and could never be released again.
+    if (FpSurface[i]) FpSurface[i]->Release();
+    FpSurface[i] = nullptr;
     FLastResult = FDD->CreateSurface(&desc, &FpSurface[i], nullptr);
     if (FLastResult != DD_OK) return Fail("Error CreateSurfaceANI", i);
     HDC dc = nullptr;

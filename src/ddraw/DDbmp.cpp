@@ -50,6 +50,8 @@ void TDDbmp::CreateSurface() {
     DDSURFACEDESC2 desc = FStretching
                               ? sprite::OffscreenDesc(FStretchWidth, FStretchHeight)
                               : sprite::OffscreenDesc(FBitmap->GetWidth(), FBitmap->GetHeight());
+    // A surface of an earlier call would be overwritten and could never be released again.
+    CloseSurface();
     FLastResult = FDD->CreateSurface(&desc, &FpSurface, nullptr);
     if (FLastResult != DD_OK) return Fail("Error CreateSurfaceBMP", true);
     HDC dc = nullptr;

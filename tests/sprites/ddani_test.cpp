@@ -247,4 +247,16 @@ TEST_F(DDaniTest, CreationNeedsTheDevice) {
     EXPECT_EQ(s.GetWidth(), 40);
 }
 
+TEST_F(DDaniTest, CreatingAgainReleasesTheEarlierSurfaces) {
+    Open();
+    TDDani s(nullptr);
+    Make(s, 5, 10, 5);
+    s.CreateSurface();
+    IDirectDrawSurface7* old = s.GetFrameSurface(1);
+    old->AddRef();
+    s.CreateSurface();
+    EXPECT_NE(s.GetFrameSurface(1), nullptr);
+    EXPECT_EQ(old->Release(), 0u); // ours was the last reference
+}
+
 } // namespace

@@ -333,4 +333,19 @@ TEST_F(DDbmpTest, BitmapIsCopiedAndPaintedAtTheControlsCorner) {
     EXPECT_EQ(static_cast<COLORREF>(s.GetCanvas()->GetPixels(2, 1)), Where(2, 1));
 }
 
+TEST_F(DDbmpTest, CreatingAgainReleasesTheEarlierSurface) {
+    Open();
+    Record();
+    TDDbmp s(nullptr);
+    Make(s, 4, 4);
+    s.CreateSurface();
+    s.DrawImage();
+    IDirectDrawSurface7* old = recorder->calls.at(0).src;
+    old->AddRef();
+    s.CreateSurface();
+    s.DrawImage();
+    EXPECT_NE(recorder->calls.at(1).src, nullptr);
+    EXPECT_EQ(old->Release(), 0u); // ours was the last reference
+}
+
 } // namespace
