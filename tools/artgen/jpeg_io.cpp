@@ -29,6 +29,8 @@ Bytes EncodeProgressiveJpeg(const Picture& p, int quality) {
     err.base.error_exit = OnError;
     unsigned char* out = nullptr;
     unsigned long size = 0;
+    // Declared before setjmp, so that an error's jump back skips no constructor or destructor.
+    std::vector<JSAMPLE> row(static_cast<size_t>(p.w) * 3);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&c);
         std::free(out);
@@ -45,7 +47,6 @@ Bytes EncodeProgressiveJpeg(const Picture& p, int quality) {
     c.optimize_coding = TRUE;
     jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
-    std::vector<JSAMPLE> row(static_cast<size_t>(p.w) * 3);
     while (c.next_scanline < c.image_height) {
         const int y = static_cast<int>(c.next_scanline);
         for (int x = 0; x < p.w; ++x) {
@@ -69,6 +70,8 @@ std::optional<Picture> DecodeJpeg(const Bytes& bytes) {
     ErrorManager err{};
     d.err = jpeg_std_error(&err.base);
     err.base.error_exit = OnError;
+    Picture p;
+    std::vector<JSAMPLE> row;
     if (setjmp(err.jump)) {
         jpeg_destroy_decompress(&d);
         return std::nullopt;
@@ -78,8 +81,8 @@ std::optional<Picture> DecodeJpeg(const Bytes& bytes) {
     jpeg_read_header(&d, TRUE);
     d.out_color_space = JCS_RGB;
     jpeg_start_decompress(&d);
-    Picture p(static_cast<int>(d.output_width), static_cast<int>(d.output_height));
-    std::vector<JSAMPLE> row(static_cast<size_t>(d.output_width) * 3);
+    p = Picture(static_cast<int>(d.output_width), static_cast<int>(d.output_height));
+    row.resize(static_cast<size_t>(d.output_width) * 3);
     while (d.output_scanline < d.output_height) {
         const int y = static_cast<int>(d.output_scanline);
         JSAMPROW rows[1] = {row.data()};
