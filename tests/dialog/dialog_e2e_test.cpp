@@ -84,6 +84,9 @@ class DialogE2E : public ::testing::Test {
         auto env = x.Environment();
         env["XDG_CONFIG_HOME"] = config.string();
         env["SDL_AUDIODRIVER"] = "dummy";
+        // Under the leak checker: the caches fontconfig keeps for FLTK's fonts, besides SDL's.
+        if (const char* source = std::getenv("LUNAMERE_SOURCE_DIR"))
+            env["LSAN_OPTIONS"] = std::string("suppressions=") + source + "/tests/dialog/lsan.supp";
         const auto start = std::chrono::steady_clock::now();
         child = std::make_unique<e2e::Child>(
             std::vector<std::string>{std::getenv("LUNAMERE_EXE"), "/c"}, env);
