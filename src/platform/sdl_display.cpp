@@ -115,7 +115,13 @@ SDL_Rect FitRect(int windowW, int windowH, int width, int height) {
 class SurfacePresenter final : public IPresenter {
   public:
     SurfacePresenter(SDL_Window* window, bool owns, int width, int height, int refreshHz)
-        : window_(window, owns), width_(width), height_(height), pacer_(refreshHz) {}
+        : window_(window, owns), width_(width), height_(height), pacer_(refreshHz) {
+        // Mouse positions are the mode's from the start, not only from the first frame on.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const SDL_Rect view = FitRect(w, h, width_, height_);
+        sdlvideo::SetModeView(window, view.x, view.y, view.w, view.h, width_, height_);
+    }
     ~SurfacePresenter() override {
         if (staging_) SDL_FreeSurface(staging_);
     }

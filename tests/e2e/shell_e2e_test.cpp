@@ -1,0 +1,71 @@
+// The real executable: its modes from the command line, on a private X server or without one.
+#include "e2e/x_session.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string Exe() {
+    return std::getenv("LUNAMERE_EXE");
+}
+
+// Runs the executable without any display and returns what it wrote on standard error.
+std::string RunHeadless(std::vector<std::string> args, int* exitCode = nullptr) {
+    args.insert(args.begin(), Exe());
+    e2e::Child child(args, e2e::CleanEnvironment());
+    EXPECT_TRUE(child.Wait(30s)) << args[1];
+    if (exitCode) *exitCode = child.ExitCode();
+    return child.Err();
+}
+
+TEST(ShellE2E, WithoutADisplayBoxesBecomeLinesOnStandardError) {
+    // (Other lines may come first: the display libraries' own complaints about the missing
+    // display.)
+    auto lastLine = [](const std::string& line) {
+        return testing::AnyOf(testing::Eq(line), testing::EndsWith("\n" + line));
+    };
+    int code = -1;
+    EXPECT_THAT(RunHeadless({"/a", "123"}, &code),
+                lastLine("Screen saver: MPR.DLL not found: cannot change password.\n"));
+    EXPECT_EQ(code, 0);
+    EXPECT_THAT(RunHeadless({"/p", "abc"}, &code),
+                lastLine("lunamere: 'abc' is not a valid integer value.\n"));
+    EXPECT_EQ(code, 0);
+}
+
+TEST(ShellE2E, EverySpellingOfAModeRunsTheSameMode) {
+    const std::string run = RunHeadless({"/s"});
+    EXPECT_FALSE(run.empty());
+    for (std::vector<std::string> args :
+         std::vector<std::vector<std::string>>{{}, {""}, {"S"}, {"-S"}, {"/x"}, {"/scr"}})
+        EXPECT_EQ(RunHeadless(args), run) << (args.empty() ? "(none)" : args[0]);
+    const std::string configure = RunHeadless({"/c"});
+    EXPECT_NE(configure, run);
+    for (const char* spelling : {"/C", "-c", "/c:4711"})
+        EXPECT_EQ(RunHeadless({spelling}), configure) << spelling;
+}
+
+class ShellOnXE2E : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(x.Ok()) << "Xvfb did not start"; }
+    e2e::XSession x{1024, 768};
+};
+
+TEST_F(ShellOnXE2E, PasswordModeShowsTheSystemsBoxAndEndsWhenItIsConfirmed) {
+    e2e::Child saver({Exe(), "/a", "123"}, x.Environment());
+    const unsigned long box = x.FindWindow("^Screen saver$", 20s);
+    ASSERT_NE(box, 0u) << saver.Err();
+    x.Screenshot(e2e::ScreenshotDir() + "/password-box.png");
+    EXPECT_TRUE(saver.Running());
+    ASSERT_TRUE(x.Xdotool({"mousemove", "--window", std::to_string(box), "5", "5"}));
+    ASSERT_TRUE(x.Xdotool({"key", "Return"}));
+    ASSERT_TRUE(saver.Wait(20s));
+    EXPECT_EQ(saver.ExitCode(), 0);
+}
+
+} // namespace
