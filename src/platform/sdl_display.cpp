@@ -17,15 +17,30 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
 namespace {
 
+// XRGB8888 of every RGB565 value, made once: a look-up is cheaper than widening three channels
+// per pixel.
+const std::uint32_t* Rgb565Table() {
+    static const std::vector<std::uint32_t> table = [] {
+        std::vector<std::uint32_t> t(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            t[v] = (((v >> 11) & 0x1F) * 255 / 31) << 16 | (((v >> 5) & 0x3F) * 255 / 63) << 8 |
+                   (v & 0x1F) * 255 / 31;
+        return t;
+    }();
+    return table.data();
+}
+
 // Converts one frame into XRGB8888 rows, applying the gamma ramp when there is one.
 void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
     gammalut::Tables lut{};
     if (f.gamma) lut = gammalut::Build(*f.gamma);
+    const std::uint32_t* rgb565 = f.bitsPerPixel == 16 ? Rgb565Table() : nullptr;
     for (int y = 0; y < f.height; ++y) {
         const std::uint8_t* s = f.pixels + static_cast<size_t>(y) * f.pitch;
         auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<size_t>(y) * dstPitch);
@@ -33,13 +48,18 @@ void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
             std::memcpy(d, s, static_cast<size_t>(f.width) * 4);
             continue;
         }
+        if (rgb565 && !f.gamma) {
+            for (int x = 0; x < f.width; ++x)
+                d[x] = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
+            continue;
+        }
         for (int x = 0; x < f.width; ++x) {
             std::uint32_t r, g, b;
-            if (f.bitsPerPixel == 16) {
-                const std::uint32_t v = s[2 * x] | (s[2 * x + 1] << 8);
-                r = ((v >> 11) & 0x1F) * 255 / 31;
-                g = ((v >> 5) & 0x3F) * 255 / 63;
-                b = (v & 0x1F) * 255 / 31;
+            if (rgb565) {
+                const std::uint32_t v = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
+                r = (v >> 16) & 0xFF;
+                g = (v >> 8) & 0xFF;
+                b = v & 0xFF;
             } else {
                 const int bytes = f.bitsPerPixel / 8;
                 b = s[bytes * x];
@@ -232,6 +252,9 @@ bool HardwareOpenGl() {
     static int answer = -1;
     if (answer >= 0) return answer > 0;
     answer = 0;
+    // No render node, no GPU: skip the probe, which costs 40 ms with a software rasteriser.
+    std::error_code error;
+    if (!std::filesystem::exists("/dev/dri", error)) return false;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!probe) return false;
     if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
