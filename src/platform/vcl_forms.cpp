@@ -9,10 +9,11 @@
 #include <vector>
 
 namespace {
-// Every live form, in creation order: the message loop finds a window's form here.
+// Every live form, in creation order: the message loop finds a window's form here. Never
+// destroyed, so that a form freed late in the program's exit can still take itself out.
 std::vector<TForm*>& Forms() {
-    static std::vector<TForm*> forms;
-    return forms;
+    static auto* forms = new std::vector<TForm*>;
+    return *forms;
 }
 } // namespace
 

@@ -206,11 +206,9 @@ void DispatchEvent(const SDL_Event& event) {
         if (!form) return;
         WORD key = VirtualKey(event.key.keysym);
         form->DoKeyDown(key, ShiftState(event.key.keysym.mod));
-        if (char c = ControlCharacter(event.key.keysym)) {
-            // The key-down handler may have closed and freed nothing (forms outlive their
-            // events), so the same form gets the character.
-            form->DoKeyPress(c);
-        }
+        // Forms are freed only after the loop ends, so the form is still there for the
+        // character.
+        if (char c = ControlCharacter(event.key.keysym)) form->DoKeyPress(c);
         return;
     }
     case SDL_KEYUP: {

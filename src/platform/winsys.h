@@ -103,6 +103,7 @@ bool ScreenSaverRunning();
 
 // The program ShellExecuteA runs in place of `xdg-open` (tests); empty goes back to it.
 void SetShellOpenProgram(const std::string& program);
-// Waits for every program ShellExecuteA started and returns how many there were.
+// Waits for the programs ShellExecuteA started that it has not collected yet (it collects the
+// finished ones at each call) and returns how many there were.
 int WaitForShellChildren();
 } // namespace winsys_testing

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 using namespace std::chrono_literals;
 
@@ -69,3 +70,23 @@ TEST_F(ShellOnXE2E, PasswordModeShowsTheSystemsBoxAndEndsWhenItIsConfirmed) {
 }
 
 } // namespace
+
+TEST_F(ShellOnXE2E, APreviewIdThatIsNoWindowOrGoesAwayEndsQuietly) {
+    const unsigned long gone = x.CreateWindow(0, 0, 50, 50, 0x00FF00, true);
+    x.DestroyWindow(gone);
+    for (const std::string& id :
+         {std::string("1"), std::to_string(gone), std::string("536870912")}) {
+        e2e::Child saver({Exe(), "/p", id}, x.Environment());
+        // A box would keep the process waiting for its OK.
+        ASSERT_TRUE(saver.Wait(10s)) << id;
+        EXPECT_EQ(saver.ExitCode(), 0) << id;
+    }
+    // A preview window closed before it was ever shown.
+    const unsigned long hidden = x.CreateWindow(0, 0, 154, 116, 0x00FF00, false);
+    e2e::Child saver({Exe(), "/p", std::to_string(hidden)}, x.Environment());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(saver.Running()); // still waiting for the window to show
+    x.DestroyWindow(hidden);
+    ASSERT_TRUE(saver.Wait(10s));
+    EXPECT_EQ(saver.ExitCode(), 0);
+}

@@ -228,6 +228,26 @@ unsigned long XSession::FindWindow(const std::string& pattern, std::chrono::mill
     }
 }
 
+unsigned long XSession::CreateWindow(int x, int y, int width, int height, unsigned long color,
+                                     bool mapped) {
+    const Window w = XCreateSimpleWindow(display_, DefaultRootWindow(display_), x, y,
+                                         static_cast<unsigned>(width),
+                                         static_cast<unsigned>(height), 0, 0, color);
+    if (mapped) XMapWindow(display_, w);
+    XSync(display_, False);
+    return w;
+}
+
+void XSession::MapWindow(unsigned long window) {
+    XMapWindow(display_, window);
+    XSync(display_, False);
+}
+
+void XSession::DestroyWindow(unsigned long window) {
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+}
+
 unsigned long XSession::Pixel(int x, int y) const {
     return WindowPixel(DefaultRootWindow(display_), x, y);
 }

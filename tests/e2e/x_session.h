@@ -60,6 +60,12 @@ class XSession {
     // to `limit`; 0 when none appears.
     unsigned long FindWindow(const std::string& pattern, std::chrono::milliseconds limit);
 
+    // A top-level window of our own at (x, y), filled with `color` (0xRRGGBB), shown or not.
+    unsigned long CreateWindow(int x, int y, int width, int height, unsigned long color,
+                               bool mapped);
+    void MapWindow(unsigned long window);
+    void DestroyWindow(unsigned long window);
+
     // The colour of a pixel of the screen, 0xRRGGBB.
     unsigned long Pixel(int x, int y) const;
     // The colour of a pixel of a window, relative to the window; ~0 when it cannot be read.
