@@ -65,6 +65,12 @@ std::map<std::string, std::string> CleanEnvironment() {
         env[name] = entry.substr(eq + 1);
     }
     env["SDL_AUDIODRIVER"] = "dummy";
+    // Under the leak checker, the children skip the system libraries' deliberate leaks.
+    if (const char* source = std::getenv("LUNAMERE_SOURCE_DIR")) {
+        std::string& lsan = env["LSAN_OPTIONS"];
+        lsan += (lsan.empty() ? "" : ":") + std::string("suppressions=") + source +
+                "/tests/e2e/lsan.supp";
+    }
     return env;
 }
 
