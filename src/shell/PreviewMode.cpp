@@ -5,11 +5,13 @@
 
 #include "platform/gdi.h"
 #include "platform/vcl_application.h"
+#include "platform/vcl_graphics.h"
 #include "platform/vcl_sysutils.h"
 #include "platform/winsys.h"
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -19,9 +21,13 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(20);
 constexpr auto kGiveUpAfter = std::chrono::seconds(30);
 
-// TEMPORARY until the picture classes are in this build: then the picture is drawn with a canvas.
-void DrawPreviewPicture(HDC) {
-    throw Exception("The preview picture cannot be drawn in this build");
+// Draws the built-in preview picture unscaled with its top-left corner at (0, 0) of the context.
+void DrawPreviewPicture(HDC dc) {
+    const auto canvas = std::make_unique<TCanvas>();
+    canvas->SetHandle(dc);
+    const auto bitmap = std::make_unique<TBitmap>();
+    bitmap->LoadFromResourceName(HInstance, "PREV_BITMAP");
+    canvas->Draw(0, 0, bitmap.get());
 }
 
 } // namespace

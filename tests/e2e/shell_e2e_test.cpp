@@ -1,6 +1,9 @@
 // The real executable: its modes from the command line, on a private X server or without one.
 #include "e2e/x_session.h"
 
+#include "platform/resources.h"
+#include "platform/vcl_graphics.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -89,4 +92,46 @@ TEST_F(ShellOnXE2E, APreviewIdThatIsNoWindowOrGoesAwayEndsQuietly) {
     x.DestroyWindow(hidden);
     ASSERT_TRUE(saver.Wait(10s));
     EXPECT_EQ(saver.ExitCode(), 0);
+}
+
+TEST_F(ShellOnXE2E, PreviewPaintsThePictureUnscaledAtTheTopLeftOnceTheWindowShows) {
+    constexpr unsigned long kBackground = 0x336699;
+    const unsigned long window = x.CreateWindow(100, 80, 200, 150, kBackground, false);
+    e2e::Child saver({Exe(), "/p", std::to_string(window)}, x.Environment());
+    std::this_thread::sleep_for(300ms);
+    EXPECT_TRUE(saver.Running()); // waiting for the window to show
+    x.MapWindow(window);
+    if (!resources::Find("PREV_BITMAP")) {
+        // A build without the picture shows the class library's error box and ends.
+        ASSERT_NE(x.FindWindow("^lunamere$", 20s), 0u) << saver.Err();
+        ASSERT_TRUE(x.Xdotool({"mousemove", "400", "300", "key", "Return"}));
+        ASSERT_TRUE(saver.Wait(10s));
+        EXPECT_EQ(saver.ExitCode(), 0);
+        GTEST_SKIP() << "no PREV_BITMAP in this build";
+    }
+    ASSERT_TRUE(saver.Wait(10s));
+    EXPECT_EQ(saver.ExitCode(), 0) << saver.Err();
+    x.Screenshot(e2e::ScreenshotDir() + "/preview.png");
+
+    TBitmap picture;
+    picture.LoadFromResourceName(HInstance, "PREV_BITMAP");
+    ASSERT_EQ(picture.GetWidth(), 154);
+    ASSERT_EQ(picture.GetHeight(), 116);
+    // TColor is 0x00BBGGRR, the X server's pixels 0xRRGGBB.
+    auto expected = [&](int px, int py) {
+        const auto c = static_cast<unsigned long>(picture.GetCanvas()->GetPixels(px, py));
+        return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+    };
+    for (const auto& [px, py] : {std::pair{0, 0},
+                                 {153, 0},
+                                 {0, 115},
+                                 {153, 115},
+                                 {77, 58},
+                                 {30, 90},
+                                 {120, 20},
+                                 {100, 100}})
+        EXPECT_EQ(x.WindowPixel(window, px, py), expected(px, py)) << px << "," << py;
+    // Nothing outside the picture is touched.
+    for (const auto& [px, py] : {std::pair{154, 0}, {0, 116}, {199, 149}, {154, 115}})
+        EXPECT_EQ(x.WindowPixel(window, px, py), kBackground) << px << "," << py;
 }
