@@ -6,8 +6,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <climits>
 #include <filesystem>
 #include <system_error>
 

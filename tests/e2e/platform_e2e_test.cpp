@@ -24,18 +24,18 @@ class PlatformE2E : public ::testing::Test {
         return probe;
     }
 
-    // True when `lines` appear in the probe's output in this order (others may come between).
-    static bool InOrder(const std::string& output, const std::vector<std::string>& lines) {
-        std::istringstream in(output);
-        std::string line;
-        size_t next = 0;
-        while (next < lines.size() && std::getline(in, line))
-            if (line == lines[next]) ++next;
-        return next == lines.size();
-    }
-
     e2e::XSession x{1024, 768};
 };
+
+// True when `lines` appear in the probe's output in this order (others may come between).
+bool InOrder(const std::string& output, const std::vector<std::string>& lines) {
+    std::istringstream in(output);
+    std::string line;
+    size_t next = 0;
+    while (next < lines.size() && std::getline(in, line))
+        if (line == lines[next]) ++next;
+    return next == lines.size();
+}
 
 bool Bright(unsigned long p) {
     return (p & 0xFF) > 128 && ((p >> 8) & 0xFF) > 128 && (p >> 16) > 128;
@@ -87,6 +87,24 @@ TEST_F(PlatformE2E, MousePositionsAreInTheModesPixels) {
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(probe->Wait(10s));
     EXPECT_TRUE(InOrder(probe->Out(), {"move 500 300", "move 799 0"})) << probe->Out();
+}
+
+TEST(PlatformWideScreenE2E, AModeOfAnotherAspectIsCentredAndMousePositionsFollowIt) {
+    // 800 x 600 on 1280 x 720: shown 960 x 720 from x = 160, with black bars at the sides.
+    e2e::XSession wide(1280, 720);
+    ASSERT_TRUE(wide.Ok());
+    wide.CreateWindow(0, 0, 1280, 720, 0xFFFFFF, true); // a white desktop under the saver
+    e2e::Child probe({std::getenv("LUNAMERE_SCENE_PROBE"), "800", "600", "16"}, wide.Environment());
+    ASSERT_TRUE(probe.WaitForOutput("ready", 20s)) << probe.Err();
+    EXPECT_EQ(wide.Pixel(0, 0), 0u);
+    EXPECT_EQ(wide.Pixel(1279, 719), 0u);
+    EXPECT_EQ(wide.Pixel(640, 360), 0u);
+    wide.Screenshot(e2e::ScreenshotDir() + "/wide-screen.png");
+    ASSERT_TRUE(wide.Xdotool({"mousemove", "640", "360"}));
+    ASSERT_TRUE(wide.Xdotool({"mousemove", "170", "10"}));
+    ASSERT_TRUE(wide.Xdotool({"key", "Escape"}));
+    ASSERT_TRUE(probe.Wait(10s));
+    EXPECT_TRUE(InOrder(probe.Out(), {"move 400 300", "move 8 8"})) << probe.Out();
 }
 
 TEST_F(PlatformE2E, TheLoopWaitsForEventsWhenTheIdleHandlerIsDone) {
