@@ -1,7 +1,6 @@
 // The real executable: its modes from the command line, on a private X server or without one.
 #include "e2e/x_session.h"
 
-#include "platform/resources.h"
 #include "platform/vcl_graphics.h"
 
 #include <gmock/gmock.h>
@@ -101,14 +100,6 @@ TEST_F(ShellOnXE2E, PreviewPaintsThePictureUnscaledAtTheTopLeftOnceTheWindowShow
     std::this_thread::sleep_for(300ms);
     EXPECT_TRUE(saver.Running()); // waiting for the window to show
     x.MapWindow(window);
-    if (!resources::Find("PREV_BITMAP")) {
-        // A build without the picture shows the class library's error box and ends.
-        ASSERT_NE(x.FindWindow("^lunamere$", 20s), 0u) << saver.Err();
-        ASSERT_TRUE(x.Xdotool({"mousemove", "400", "300", "key", "Return"}));
-        ASSERT_TRUE(saver.Wait(10s));
-        EXPECT_EQ(saver.ExitCode(), 0);
-        GTEST_SKIP() << "no PREV_BITMAP in this build";
-    }
     ASSERT_TRUE(saver.Wait(10s));
     EXPECT_EQ(saver.ExitCode(), 0) << saver.Err();
     x.Screenshot(e2e::ScreenshotDir() + "/preview.png");
