@@ -98,7 +98,9 @@ ULONG SoftSurface::Release() {
     return left;
 }
 
-const DDGAMMARAMP* SoftSurface::GammaOrNull() const { return gamma_.get(); }
+const DDGAMMARAMP* SoftSurface::GammaOrNull() const {
+    return gammaIdentity_ ? nullptr : gamma_.get();
+}
 
 HRESULT SoftSurface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 src, LPRECT, DWORD flags,
                          LPDDBLTFX fx) {
@@ -153,7 +155,7 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
         frame.height = height_;
         frame.pitch = pitch_;
         frame.bitsPerPixel = bpp_;
-        frame.gamma = gamma_.get();
+        frame.gamma = GammaOrNull();
         device_->presenter->Present(frame);
     }
     return DD_OK;
@@ -298,16 +300,19 @@ HRESULT SoftSurface::SetGammaRamp(DWORD, LPDDGAMMARAMP ramp) {
     if (TakeFault(Op::SetGammaRamp, static_cast<IDirectDrawGammaControl*>(this), forced))
         return forced;
     if (!ramp) return DDERR_INVALIDPARAMS;
+    // Presenters show the high byte of each entry, so any ramp whose entry i has high byte i
+    // (i * 256 as much as i * 257) leaves every colour as it is: it is presented as no ramp, at
+    // no cost. The ramp itself is kept as given, for GetGammaRamp.
     bool identity = true;
-    for (int i = 0; i < 256 && identity; ++i) {
-        const WORD v = static_cast<WORD>(i * 257);
-        identity = ramp->red[i] == v && ramp->green[i] == v && ramp->blue[i] == v;
+    for (int i = 0; i < 256 && identity; ++i)
+        identity = ramp->red[i] >> 8 == i && ramp->green[i] >> 8 == i && ramp->blue[i] >> 8 == i;
+    try {
+        if (!gamma_) gamma_ = std::make_unique<DDGAMMARAMP>();
+    } catch (const std::bad_alloc&) {
+        return DDERR_OUTOFMEMORY;
     }
-    // The identity ramp is kept as "no ramp" so that presenting it costs nothing.
-    if (identity)
-        gamma_.reset();
-    else
-        gamma_ = std::make_unique<DDGAMMARAMP>(*ramp);
+    *gamma_ = *ramp;
+    gammaIdentity_ = identity;
     return DD_OK;
 }
 

@@ -131,7 +131,7 @@ MMRESULT WINAPI timeKillEvent(UINT uTimerID) {
 
 DWORD WINAPI timeGetTime() {
     // The steady clock is the monotonic clock, which counts from the system's start.
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-        Clock::now().time_since_epoch());
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch());
     return static_cast<DWORD>(static_cast<std::uint64_t>(now.count()));
 }

@@ -92,7 +92,8 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     std::uint64_t generation_ = 0;
     BlitCachePtr cache_;
     SoftSurface* attached_ = nullptr; // the back buffer of a primary surface, with a reference
-    std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; null while the ramp is the identity
+    std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; the last ramp set, null before any
+    bool gammaIdentity_ = true;          // the ramp set changes no colour: present none
 
     friend class SoftDirectDraw;
 };

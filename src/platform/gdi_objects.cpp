@@ -1,0 +1,98 @@
+// Pens and solid brushes: creation, selection into a context, deletion. Every object made here is
+// kept in a table of live objects, so that a stale or doubly deleted handle is refused instead of
+// being touched.
+#include "gdi_objects.h"
+
+#include <mutex>
+#include <new>
+#include <unordered_set>
+
+namespace {
+
+struct ObjectTable {
+    std::mutex mutex;
+    std::unordered_set<const HGDIOBJ__*> live;
+};
+
+ObjectTable& Objects() {
+    static ObjectTable table;
+    return table;
+}
+
+HGDIOBJ Make(HGDIOBJ__::Kind kind, int style, int width, COLORREF color) {
+    auto* object = new (std::nothrow) HGDIOBJ__{kind, style, width, color, false};
+    if (!object) return nullptr;
+    ObjectTable& t = Objects();
+    std::lock_guard lock(t.mutex);
+    t.live.insert(object);
+    return object;
+}
+
+// Told apart by address alone: a stale handle must not be read.
+bool IsStock(const HGDIOBJ__* object) {
+    for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN})
+        if (object == GetStockObject(index)) return true;
+    return false;
+}
+
+// Stock objects live forever; ours while they are in the table. Caller holds the table's lock.
+bool Alive(const ObjectTable& t, const HGDIOBJ__* object) {
+    return object && (IsStock(object) || t.live.count(object) != 0);
+}
+
+} // namespace
+
+namespace gdi {
+
+HGDIOBJ__ DrawingPen(HDC dc) {
+    ObjectTable& t = Objects();
+    std::lock_guard lock(t.mutex);
+    if (dc && Alive(t, dc->pen)) return *dc->pen;
+    return *GetStockObject(BLACK_PEN);
+}
+
+HGDIOBJ__ DrawingBrush(HDC dc) {
+    ObjectTable& t = Objects();
+    std::lock_guard lock(t.mutex);
+    if (dc && Alive(t, dc->brush)) return *dc->brush;
+    return *GetStockObject(WHITE_BRUSH);
+}
+
+} // namespace gdi
+
+// Only solid and null pens are offered. Every pen draws one pixel wide, the one width the program
+// draws with; width 0 means one pixel in GDI too.
+HPEN CreatePen(int style, int width, COLORREF color) {
+    if (style != PS_SOLID && style != PS_NULL) return nullptr;
+    return Make(HGDIOBJ__::Kind::Pen, style, width < 1 ? 1 : width, color & 0xFFFFFF);
+}
+
+HBRUSH CreateSolidBrush(COLORREF color) {
+    return Make(HGDIOBJ__::Kind::Brush, PS_SOLID, 1, color & 0xFFFFFF);
+}
+
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    if (!dc) return nullptr;
+    ObjectTable& t = Objects();
+    std::lock_guard lock(t.mutex);
+    if (!Alive(t, object)) return nullptr;
+    // The previous object is reported as the caller must put it back: the stock default when the
+    // context still had nothing of its own selected.
+    HGDIOBJ& slot = object->kind == HGDIOBJ__::Kind::Pen ? dc->pen : dc->brush;
+    HGDIOBJ previous = slot;
+    if (!Alive(t, previous))
+        previous = GetStockObject(object->kind == HGDIOBJ__::Kind::Pen ? BLACK_PEN : WHITE_BRUSH);
+    slot = object;
+    return previous;
+}
+
+BOOL DeleteObject(HGDIOBJ object) {
+    if (!object) return FALSE;
+    ObjectTable& t = Objects();
+    std::unique_lock lock(t.mutex);
+    if (IsStock(object)) return TRUE; // deleting a stock object is harmless and does nothing
+    if (t.live.erase(object) == 0) return FALSE;
+    lock.unlock();
+    delete object;
+    return TRUE;
+}
