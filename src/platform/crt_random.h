@@ -6,12 +6,12 @@
 
 namespace crt {
 
-constexpr int RAND_MAX = 0x7FFF;
+constexpr int kRandMax = 0x7FFF;
 
 // Sets the state to `seed` and draws one number, which is thrown away.
 void srand(unsigned int seed);
 
-// The next number, 0 to RAND_MAX.
+// The next number, 0 to kRandMax.
 int rand();
 
 } // namespace crt
