@@ -1,0 +1,42 @@
+// A frame copies prepared surfaces only: drawing the scene allocates nothing of the program's own
+// memory (the decoding, scaling and surfaces were all made when the scene was built).
+#include "scene_fixture.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+std::atomic<long> g_allocations{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+TEST_F(SceneTest, AFrameAllocatesNothing) {
+    // The frame-rate line is left out: its text is the display device's, and a new figure is a
+    // new text to render.
+    settings.flag_clock = true;
+    CreateScene();
+    form->DDtimer1->SetEnabled(false); // the test ticks by hand
+    Frame();
+    for (int i = 0; i < 40; ++i) {
+        form->DDtimer1Timer(nullptr);
+        const long before = g_allocations.load();
+        Frame();
+        ASSERT_EQ(g_allocations.load() - before, 0) << "frame " << i;
+    }
+}
+
+} // namespace
