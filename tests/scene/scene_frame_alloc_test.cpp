@@ -25,9 +25,8 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 TEST_F(SceneTest, AFrameAllocatesNothing) {
-    // The frame-rate line is left out: its text is the display device's, and a new figure is a
-    // new text to render.
-    settings.flag_clock = true;
+    // The clock and the frame-rate line are left out: they draw through device contexts, pens
+    // and brushes, which the platform makes for each use as GDI does.
     CreateScene();
     form->DDtimer1->SetEnabled(false); // the test ticks by hand
     Frame();
