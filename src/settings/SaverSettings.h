@@ -1,0 +1,33 @@
+// The saver's fourteen saved values, their defaults, and the loader both forms run when they are
+// created. The values live under HKEY_CURRENT_USER\SOFTWARE\Orvane\Lunamere, one registry value
+// per field, named as the fields are.
+#pragma once
+
+#include "SetReg.h"
+
+struct TSaverSettings {
+    bool flag_clock = false;     // draw the analog clock
+    bool flag_PlaySound = false; // play the background sound
+    bool flag_fps = false;       // draw the frames-per-second line
+    bool TermMouse = false;      // any key or mouse movement ends the saver (else only Esc)
+    int Gamma = 0;               // 0 darkest .. 256 lightest
+    bool flag_defres = false;    // use the desktop's own mode instead of the three below
+    int ResHor = 0;
+    int ResVert = 0;
+    int ColorDepth = 0;
+    int clockX = 0; // clock centre and radius, in pixels of the display mode
+    int clockY = 0;
+    int clockRad = 0;
+    int ColorClock = 0; // a TColor, 0x00BBGGRR
+    int SetSpeed = 0;   // 0 slow, 1 normal, 2 fast
+};
+
+// The company and product names of the saver's key, as both forms set them on their SetReg1.
+constexpr const char* SaverCompanyName = "Orvane";
+constexpr const char* SaverProductName = "Lunamere";
+
+// Fills `Settings` from the key, or, when the key is absent, sets the defaults and writes all
+// fourteen values (creating the key). A value missing or of another type raises the registry's
+// ERegistryException naming it: the values read before it keep what was read, it and the later
+// ones keep what they held.
+void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings);
