@@ -10,6 +10,10 @@ namespace {
 std::atomic<long> g_allocations{0};
 } // namespace
 
+// Every allocation of the program's own C++ code goes through here and is counted. GCC cannot
+// tell that this pair belongs together.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
