@@ -15,12 +15,15 @@ int NextFrame(int frame, int frames) {
 } // namespace
 
 void TForm1::ApplicationIdle(TObject*, bool& Done) {
+    // After a display error everything is closed and the window is going away: there is nothing
+    // left to draw on, and another attempt would only repeat the error box. Wait for messages.
+    if (FDisplayFailed) {
+        Done = true;
+        return;
+    }
     // Called again as soon as the queue is empty; keys and the mouse still get through between
     // two frames.
     Done = false;
-    // After a display error everything is closed and the window is going away: there is nothing
-    // left to draw on, and another attempt would only repeat the error box.
-    if (FDisplayFailed) return;
     FrameParity = !FrameParity;
 
     DDmain1->ClearBackSurface();

@@ -134,12 +134,12 @@ class SceneTest : public ::testing::Test {
         Application->CreateForm(form);
     }
 
-    // One pass of the application's idle handler: one frame.
-    void Frame() {
+    // One pass of the application's idle handler: one frame. Returns its Done flag.
+    bool Frame() {
         bool done = true;
-        ASSERT_TRUE(Application->OnIdle) << "no idle handler";
-        Application->OnIdle(Application, done);
-        EXPECT_FALSE(done);
+        EXPECT_TRUE(Application->OnIdle) << "no idle handler";
+        if (Application->OnIdle) Application->OnIdle(Application, done);
+        return done;
     }
 
     COLORREF Shown(int x, int y) const { return backend.ShownPixel(x, y); }

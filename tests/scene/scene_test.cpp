@@ -58,7 +58,8 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
                 EXPECT_TRUE(star->GetTransparency());
             }
 
-            Frame();
+            // The frame asks to be called again at once.
+            EXPECT_FALSE(Frame());
             // 16 bits keep 5 or 6 bits a channel; JPEG a little less than every bit.
             const int tol = bpp == 16 ? 10 : 4;
             // Nothing is ever drawn on the last column and the last row.
@@ -293,7 +294,9 @@ TEST_F(SceneTest, ADisplayErrorWhileRunningClosesEverythingWithOneBox) {
     EXPECT_EQ(form->DDmain1->FpDD, nullptr);
     EXPECT_TRUE(Application->Terminated);
     EXPECT_EQ(backend.FramesPresented(), frames);
-    Frame();
+    // Should the idle handler run again, it draws nothing, reports nothing and lets the
+    // application wait.
+    EXPECT_TRUE(Frame());
     EXPECT_EQ(boxes.size(), 1u);
 }
 
