@@ -134,6 +134,10 @@ class SceneTest : public ::testing::Test {
         Application->CreateForm(form);
     }
 
+    // Stops the scene's frame timer so that the test alone moves the animation. A tick may have
+    // come first: the counters are read after this.
+    void StopTimer() { form->DDtimer1->SetEnabled(false); }
+
     // One pass of the application's idle handler: one frame. Returns its Done flag.
     bool Frame() {
         bool done = true;

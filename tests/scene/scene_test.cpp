@@ -39,6 +39,7 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
             ASSERT_TRUE(boxes.empty()) << boxes[0];
             ASSERT_EQ(backend.Width(), W);
             ASSERT_EQ(backend.BitsPerPixel(), bpp);
+            StopTimer();
 
             const scene::SceneLayout l = scene::ComputeLayout(W, H);
             EXPECT_TRUE(SameState(form->DDbmp1ground.get(), l.ground));
@@ -66,11 +67,11 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
             EXPECT_EQ(Shown(W - 1, H / 2), 0u);
             EXPECT_EQ(Shown(W / 2, H - 1), 0u);
             EXPECT_EQ(Shown(W - 1, 0), 0u);
-            // The sky, the near water at frame 0, and the ship's body over the sky.
+            // The sky, the near water at its frame, and the ship's body over the sky.
             EXPECT_TRUE(Near(Shown(W / 2, 5), scenepics::kGround, tol));
             EXPECT_TRUE(Near(
                 Shown(l.lowWater.x + l.lowWater.width / 2, l.lowWater.y + l.lowWater.height / 2),
-                scenepics::LowWater(0), tol));
+                scenepics::LowWater(form->GetWaterFrame()), tol));
             EXPECT_TRUE(Near(Shown(l.ship.x + l.ship.width / 2, l.ship.y + l.ship.height / 2),
                              scenepics::kShip, tol));
             // The key colours never reach the screen: around the ship's body is the sky or the
@@ -166,34 +167,36 @@ TEST_F(SceneTest, WithoutGammaSupportTheLevelIsNotApplied) {
 
 TEST_F(SceneTest, TheFarRightWaterIsDrawnTwiceWithTheSameFrame) {
     CreateScene();
+    StopTimer();
     const scene::SceneLayout l = scene::ComputeLayout(800, 600);
     for (int i = 0; i < 5; ++i)
         form->DDtimer1Timer(nullptr);
+    const int water = form->GetWaterFrame();
+    ASSERT_NE(water, 0);
     Frame();
     const int y = l.hiRight.y + 10; // above the silhouette's opaque part
-    EXPECT_TRUE(Near(Shown(l.hiRight.x + 50, y), scenepics::HiRight(5), 4));
-    EXPECT_TRUE(Near(Shown(50, y), scenepics::HiRight(5), 4));
-    EXPECT_TRUE(Near(Shown(l.hiLeft.x + 50, y), scenepics::HiLeft(5), 4));
+    EXPECT_TRUE(Near(Shown(l.hiRight.x + 50, y), scenepics::HiRight(water), 4));
+    EXPECT_TRUE(Near(Shown(50, y), scenepics::HiRight(water), 4));
+    EXPECT_TRUE(Near(Shown(l.hiLeft.x + 50, y), scenepics::HiLeft(water), 4));
     EXPECT_EQ(form->DDani1hiright->GetShowX(), 0);
 }
 
 TEST_F(SceneTest, TheTimerAdvancesWaterAndStarsAndWraps) {
     CreateScene();
-    form->DDtimer1->SetEnabled(false); // the test ticks by hand
-    const int star = 47;               // the one star of kind 0
+    StopTimer();
+    const int star = 47; // the one star of kind 0
+    const int water0 = form->GetWaterFrame();
     const int phase0 = form->GetStarPhase(star);
-    ASSERT_GE(phase0, 0);
-    ASSERT_LT(phase0, 15);
     const scene::SceneLayout l = scene::ComputeLayout(800, 600);
     const scene::Place sp = scene::StarPlace(star, 800, 600);
     for (int tick = 1; tick <= 28; ++tick) {
         form->DDtimer1Timer(nullptr);
-        EXPECT_EQ(form->GetWaterFrame(), tick % 28);
+        EXPECT_EQ(form->GetWaterFrame(), (water0 + tick) % 28);
         EXPECT_EQ(form->GetStarPhase(star), (phase0 + tick) % 16);
         if (tick == 3 || tick == 28) {
             Frame();
             EXPECT_TRUE(Near(Shown(l.lowWater.x + 100, l.lowWater.y + 60),
-                             scenepics::LowWater(tick % 28), 4));
+                             scenepics::LowWater((water0 + tick) % 28), 4));
             EXPECT_TRUE(
                 Near(Shown(sp.x + 2, sp.y + 2), scenepics::Star(0, (phase0 + tick) % 16), 4));
             // The key around the cross shows the sky.
@@ -212,9 +215,12 @@ TEST_F(SceneTest, StarPhasesComeFromTheTimeInWholeSeconds) {
             Application->DestroyForms();
             continue;
         }
+        // A tick that came before the timer was stopped moved every star as far as the water.
+        StopTimer();
+        const int ticks = form->GetWaterFrame();
         crt::srand(static_cast<unsigned>(before));
         for (int i = 0; i < 70; ++i)
-            ASSERT_EQ(form->GetStarPhase(i), crt::rand() % 15) << i;
+            ASSERT_EQ(form->GetStarPhase(i), (crt::rand() % 15 + ticks) % 16) << i;
         return;
     }
     FAIL() << "could not make a scene within one second";
