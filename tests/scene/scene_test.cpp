@@ -206,24 +206,23 @@ TEST_F(SceneTest, TheTimerAdvancesWaterAndStarsAndWraps) {
 }
 
 TEST_F(SceneTest, StarPhasesComeFromTheTimeInWholeSeconds) {
-    // Two scenes made within one second start every star at the same phase.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const std::time_t before = std::time(nullptr);
-        CreateScene();
-        const std::time_t after = std::time(nullptr);
-        if (before != after) {
-            Application->DestroyForms();
-            continue;
-        }
-        // A tick that came before the timer was stopped moved every star as far as the water.
-        StopTimer();
-        const int ticks = form->GetWaterFrame();
-        crt::srand(static_cast<unsigned>(before));
+    // The phases are the run time's generator seeded with the second the scene was built in, so
+    // two scenes built within one second agree.
+    const std::time_t before = std::time(nullptr);
+    CreateScene();
+    const std::time_t after = std::time(nullptr);
+    // A tick that came before the timer was stopped moved every star as far as the water.
+    StopTimer();
+    const int ticks = form->GetWaterFrame();
+    int matches = 0;
+    for (std::time_t second = before; second <= after; ++second) {
+        crt::srand(static_cast<unsigned>(second));
+        bool all = true;
         for (int i = 0; i < 70; ++i)
-            ASSERT_EQ(form->GetStarPhase(i), (crt::rand() % 15 + ticks) % 16) << i;
-        return;
+            all = all && form->GetStarPhase(i) == (crt::rand() % 15 + ticks) % 16;
+        matches += all;
     }
-    FAIL() << "could not make a scene within one second";
+    EXPECT_EQ(matches, 1);
 }
 
 TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
