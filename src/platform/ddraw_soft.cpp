@@ -254,6 +254,7 @@ HRESULT SoftSurface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
         key_ = key->dwColorSpaceLowValue & mask;
     }
     Touch();
+    SoftPrepareColorKey(*this);
     return DD_OK;
 }
 

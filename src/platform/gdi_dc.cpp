@@ -91,12 +91,40 @@ int GetDeviceCaps(HDC dc, int index) {
 
 COLORREF GetPixel(HDC dc, int x, int y) {
     if (!Inside(dc, x, y)) return CLR_INVALID;
-    return pixfmt::ToColorRef(pixfmt::Read(At(dc, x, y), dc->bitsPerPixel), dc->bitsPerPixel);
+    return gdi::ColorOfRaw(dc, pixfmt::Read(At(dc, x, y), dc->bitsPerPixel));
 }
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     if (!Inside(dc, x, y)) return CLR_INVALID;
-    const DWORD raw = pixfmt::FromColorRef(color, dc->bitsPerPixel);
+    const DWORD raw = gdi::RawOfColor(dc, color);
     pixfmt::Write(At(dc, x, y), dc->bitsPerPixel, raw);
-    return pixfmt::ToColorRef(raw, dc->bitsPerPixel);
+    return gdi::ColorOfRaw(dc, raw);
 }
+
+namespace gdi {
+
+COLORREF ColorOfRaw(HDC dc, DWORD raw) {
+    if (dc->bitsPerPixel != 8) return pixfmt::ToColorRef(raw, dc->bitsPerPixel);
+    return static_cast<int>(raw) < dc->paletteSize ? dc->palette[raw] : RGB(0, 0, 0);
+}
+
+DWORD RawOfColor(HDC dc, COLORREF color) {
+    if (dc->bitsPerPixel != 8) return pixfmt::FromColorRef(color, dc->bitsPerPixel);
+    // A palette context stores the index of the nearest palette colour.
+    DWORD best = 0;
+    long bestDistance = -1;
+    for (int i = 0; i < dc->paletteSize; ++i) {
+        const long dr = long{GetRValue(dc->palette[i])} - GetRValue(color);
+        const long dg = long{GetGValue(dc->palette[i])} - GetGValue(color);
+        const long db = long{GetBValue(dc->palette[i])} - GetBValue(color);
+        const long distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = static_cast<DWORD>(i);
+            bestDistance = distance;
+            if (distance == 0) break;
+        }
+    }
+    return best;
+}
+
+} // namespace gdi

@@ -21,6 +21,9 @@ struct HDC__ {
     int height = 0;
     int pitch = 0;
     int bitsPerPixel = 32;
+    // 8 bpp contexts (palette bitmaps) only: the colours of the indices, 0x00BBGGRR.
+    const COLORREF* palette = nullptr;
+    int paletteSize = 0;
 
     int bkMode = OPAQUE;
     COLORREF bkColor = RGB(255, 255, 255);
@@ -37,6 +40,10 @@ struct HDC__ {
 namespace gdi {
 // A context drawing straight into the given memory.
 HDC CreateMemoryDC(std::uint8_t* bits, int width, int height, int pitch, int bitsPerPixel);
+// The colour of a stored value of the context's format, and the stored value of a colour (for
+// 8 bpp contexts: the palette entry, and the index of the nearest entry).
+COLORREF ColorOfRaw(HDC dc, DWORD raw);
+DWORD RawOfColor(HDC dc, COLORREF color);
 void DestroyDC(HDC dc);
 HGDIOBJ__& CurrentPen(HDC dc);
 HGDIOBJ__& CurrentBrush(HDC dc);

@@ -33,6 +33,7 @@ constexpr COLORREF ToColorRef(DWORD raw, int bpp) {
 
 inline DWORD Read(const std::uint8_t* p, int bpp) {
     switch (bpp) {
+    case 8: return p[0]; // a palette index: contexts on palette bitmaps
     case 16: return static_cast<DWORD>(p[0] | (p[1] << 8));
     case 24: return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
     default: {
@@ -45,6 +46,7 @@ inline DWORD Read(const std::uint8_t* p, int bpp) {
 
 inline void Write(std::uint8_t* p, int bpp, DWORD v) {
     switch (bpp) {
+    case 8: p[0] = static_cast<std::uint8_t>(v); break;
     case 16:
         p[0] = static_cast<std::uint8_t>(v);
         p[1] = static_cast<std::uint8_t>(v >> 8);

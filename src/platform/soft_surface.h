@@ -102,3 +102,6 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
 // destination lie inside them: the callers have checked.
 void SoftFill(SoftSurface& dst, const RECT& rect, DWORD raw);
 void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& rect, bool keyed);
+// Called by SetColorKey once the key is in place: finds the surface's opaque runs for the key, so
+// that keyed blits copy runs instead of testing pixels.
+void SoftPrepareColorKey(SoftSurface& s);

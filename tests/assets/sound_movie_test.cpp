@@ -1,0 +1,145 @@
+// The built-in sound movie, read back from the executable's resources: an uncompressed SWF of
+// version 6 whose tags, in order, set a white background, give an empty stream-sound header,
+// define one MP3 sound and start it looping, show the frame and end.
+#include "platform/resources.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace {
+
+struct Tag {
+    unsigned code;
+    std::span<const std::uint8_t> body;
+};
+
+unsigned Get16(std::span<const std::uint8_t> b, size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
+std::uint32_t Get32(std::span<const std::uint8_t> b, size_t at) {
+    return Get16(b, at) | (static_cast<std::uint32_t>(Get16(b, at + 2)) << 16);
+}
+
+// Reads `count` bits, most significant first, from bit position `bit`.
+unsigned Bits(std::span<const std::uint8_t> b, size_t& bit, int count) {
+    unsigned v = 0;
+    for (int i = 0; i < count; ++i, ++bit)
+        v = (v << 1) | ((b[bit / 8] >> (7 - bit % 8)) & 1);
+    return v;
+}
+
+class SoundMovie : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const auto found = resources::Find("ShockwaveFlash1");
+        ASSERT_TRUE(found);
+        movie = *found;
+        ASSERT_GT(movie.size(), 21u);
+        size_t bit = 8 * 8;
+        const int n = static_cast<int>(Bits(movie, bit, 5));
+        for (int& v : stage)
+            v = static_cast<int>(Bits(movie, bit, n));
+        size_t at = (bit + 7) / 8;
+        rate = Get16(movie, at);
+        frames = Get16(movie, at + 2);
+        at += 4;
+        while (at + 2 <= movie.size()) {
+            const unsigned header = Get16(movie, at);
+            at += 2;
+            size_t length = header & 0x3F;
+            if (length == 0x3F) {
+                ASSERT_LE(at + 4, movie.size());
+                length = Get32(movie, at);
+                at += 4;
+            }
+            ASSERT_LE(at + length, movie.size());
+            tags.push_back({header >> 6, movie.subspan(at, length)});
+            at += length;
+            if (header >> 6 == 0) break;
+        }
+        EXPECT_EQ(at, movie.size()) << "bytes after the end tag";
+    }
+
+    std::span<const std::uint8_t> movie;
+    int stage[4] = {};
+    unsigned rate = 0, frames = 0;
+    std::vector<Tag> tags;
+};
+
+TEST_F(SoundMovie, HeaderIsAnUncompressedVersion6MovieOfOneFrame) {
+    EXPECT_EQ(movie[0], 'F');
+    EXPECT_EQ(movie[1], 'W');
+    EXPECT_EQ(movie[2], 'S');
+    EXPECT_EQ(movie[3], 6);
+    EXPECT_EQ(Get32(movie, 4), movie.size());
+    EXPECT_EQ(stage[0], 0);
+    EXPECT_EQ(stage[1], 200);
+    EXPECT_EQ(stage[2], 0);
+    EXPECT_EQ(stage[3], 200);
+    EXPECT_EQ(rate, 12u << 8); // 12.0 frames per second
+    EXPECT_EQ(frames, 1u);
+}
+
+TEST_F(SoundMovie, TagsComeInOrderWithTheirFields) {
+    ASSERT_EQ(tags.size(), 6u);
+    const unsigned codes[] = {9, 18, 14, 15, 1, 0};
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(tags[i].code, codes[i]) << "tag " << i;
+
+    EXPECT_EQ(std::vector<std::uint8_t>(tags[0].body.begin(), tags[0].body.end()),
+              (std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF}));
+
+    // Stream-sound header with no stream sound: no samples.
+    ASSERT_EQ(tags[1].body.size(), 4u);
+    EXPECT_EQ(Get16(tags[1].body, 2), 0u);
+
+    const auto sound = tags[2].body;
+    ASSERT_GT(sound.size(), 9u);
+    EXPECT_EQ(Get16(sound, 0), 1u);      // sound id
+    EXPECT_EQ(sound[2] >> 4, 2);         // MP3
+    EXPECT_EQ((sound[2] >> 2) & 3, 2);   // 22,050 Hz
+    EXPECT_EQ((sound[2] >> 1) & 1, 1);   // 16-bit
+    EXPECT_EQ(sound[2] & 1, 1);          // stereo
+    EXPECT_EQ(Get32(sound, 3), 376569u); // samples per channel
+    // Seek samples: libmp3lame's 576 samples of encoder delay and the decoder's 529, measured
+    // on the decoded sound when the movie was made.
+    EXPECT_EQ(static_cast<std::int16_t>(Get16(sound, 7)), 1105);
+
+    const auto start = tags[3].body;
+    ASSERT_EQ(start.size(), 5u);
+    EXPECT_EQ(Get16(start, 0), 1u);     // sound id
+    EXPECT_EQ(start[2], 0x04);          // loops, and no other option
+    EXPECT_EQ(Get16(start, 3), 16959u); // loop count
+
+    EXPECT_TRUE(tags[4].body.empty());
+    EXPECT_TRUE(tags[5].body.empty());
+}
+
+// The sound data is bare MPEG-2 layer III frames, 22,050 Hz, joint stereo, 64 kbit/s, back to
+// back to the end of the tag (no tag frame, no ID3), and enough of them for the seek samples and
+// the whole loop.
+TEST_F(SoundMovie, SoundDataIsWholeMp3FramesCoveringTheLoop) {
+    ASSERT_EQ(tags.size(), 6u);
+    const auto data = tags[2].body.subspan(9);
+    size_t at = 0, count = 0;
+    while (at + 4 <= data.size()) {
+        const std::uint32_t h = (static_cast<std::uint32_t>(data[at]) << 24) |
+                                (data[at + 1] << 16) | (data[at + 2] << 8) | data[at + 3];
+        ASSERT_EQ(h >> 21, 0x7FFu) << "no frame sync at byte " << at;
+        ASSERT_EQ((h >> 19) & 3, 2u) << "not MPEG-2";
+        ASSERT_EQ((h >> 17) & 3, 1u) << "not layer III";
+        ASSERT_EQ((h >> 12) & 15, 8u) << "not 64 kbit/s";
+        ASSERT_EQ((h >> 10) & 3, 0u) << "not 22,050 Hz";
+        EXPECT_NE((h >> 6) & 3, 3u) << "mono";
+        const size_t length = 72 * 64000 / 22050 + ((h >> 9) & 1);
+        at += length;
+        ++count;
+    }
+    EXPECT_EQ(at, data.size()) << "a partial frame at the end";
+    EXPECT_GE(count * 576, 1105u + 376569u);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+// The scene's pictures, each cut from the painted world through the placement the scene gives it,
+// and encoded in the format the scene expects.
+#pragma once
+
+#include "composite.h"
+#include "picture.h"
+
+namespace artgen {
+
+constexpr Rgb8 kMaskKey{254, 14, 2};
+constexpr Rgb8 kShipKey{255, 15, 3};
+constexpr int kJpegQuality = 85;
+
+// The background: 1024 x 513, cut at 1024 x 768 where it is drawn unscaled.
+Picture PaintGround();
+// A water strip: all 28 frames stacked, cut at 800 x 600 where the strips are drawn unscaled.
+Picture PaintWaterStrip(StoredSize stored, Rect Placement800);
+// The figure on the rock on the mask key: 505 x 531, cut at 1024 x 768.
+Picture PaintSilhouette();
+// The ship on its key: 103 x 84, cut at 1024 x 768.
+Picture PaintShip();
+
+// The scene in miniature for the preview window and the dialog's product picture (154 x 116).
+constexpr int kMiniatureW = 154, kMiniatureH = 116;
+Picture PreviewMiniature(const Picture& scene1024);
+Picture ProductMiniature(const Picture& scene1024);
+
+// The star phases the previews show (the scene draws them at random).
+std::array<int, kStarCount> PreviewStarPhases();
+
+} // namespace artgen
