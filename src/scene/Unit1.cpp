@@ -39,6 +39,8 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image5stars = BitmapCarrier("Image5stars");
     Image6stars = BitmapCarrier("Image6stars");
 
+    // The six sprites as stored with the window: linked to the display device, stretch sizes 0
+    // until the assembly sizes them for the mode opened.
     auto sprite = [this](auto& field) {
         using T = typename std::remove_reference_t<decltype(field)>::element_type;
         field = std::make_unique<T>(this);

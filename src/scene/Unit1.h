@@ -73,7 +73,7 @@ class TForm1 : public TForm {
     // Runs on the frame timer's own thread.
     void DDtimer1Timer(TObject* Sender);
 
-    // Read-only views for the tests and the frame loop.
+    // Read-only views of the scene's state.
     const TSaverSettings& Settings() const { return FSettings; }
     int GetStarCount() const { return StarCount.load(std::memory_order_relaxed); }
     TDDani* GetStar(int i) const { return Stars[i].get(); }
@@ -81,7 +81,6 @@ class TForm1 : public TForm {
     int GetWaterFrame() const { return WaterFrame.load(std::memory_order_relaxed); }
     bool GetExitBusy() const { return ExitBusy; }
     bool GetFrameParity() const { return FrameParity; }
-    const scene::SceneLayout& Layout() const { return FLayout; }
 
   private:
     std::unique_ptr<TImage> JpegCarrier(const char* name);
