@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
   libjpeg62-turbo-dev libfltk1.3-dev libmpg123-dev libx11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils xfonts-base libpng-dev
   clang libclang-rt-14-dev
   libmp3lame-dev
 )

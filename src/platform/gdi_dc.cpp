@@ -18,7 +18,7 @@ HGDIOBJ__ gStockObjects[] = {
     {HGDIOBJ__::Kind::Pen, PS_NULL, 1, 0, true},                     // NULL_PEN
 };
 
-gdi::WindowDCHooks gHooks;
+gdi::WindowDCHooks gHooks = gdi::DefaultWindowDCHooks();
 
 bool Inside(HDC dc, int x, int y) {
     return dc && dc->bits && x >= 0 && y >= 0 && x < dc->width && y < dc->height;

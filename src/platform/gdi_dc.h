@@ -54,4 +54,6 @@ struct WindowDCHooks {
     int (*release)(HWND window, HDC dc) = nullptr;
 };
 void SetWindowDCHooks(WindowDCHooks hooks);
+// The hooks a context of a window starts with: the windowing backend's (winsys_window.cpp).
+WindowDCHooks DefaultWindowDCHooks();
 } // namespace gdi

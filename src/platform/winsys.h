@@ -5,6 +5,7 @@
 
 #include "wintypes.h"
 
+#include <functional>
 #include <string>
 
 // Message boxes.
@@ -12,7 +13,10 @@ constexpr UINT MB_OK = 0x0;
 constexpr UINT MB_ICONERROR = 0x10;
 constexpr UINT MB_ICONWARNING = 0x30;
 constexpr UINT MB_ICONINFORMATION = 0x40;
+constexpr UINT MB_ICONSTOP = MB_ICONERROR;
 constexpr int IDOK = 1;
+// A modal box with an OK button. Owned by `owner` when that is a window of ours. Without a display
+// it writes "<caption>: <text>" as one line to standard error instead.
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 
 // The cursor's display counter: shown while it is 0 or more.
@@ -37,9 +41,17 @@ BOOL GetVersionExA(LPOSVERSIONINFOA info);
 constexpr UINT SPI_SETSCREENSAVERRUNNING = 97;
 BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT winIni);
 
+// Windows: whether the handle names an existing window, and whether that window is viewable
+// (mapped, with every ancestor mapped). A handle is one of our own windows or an X window id.
+BOOL IsWindow(HWND window);
+BOOL IsWindowVisible(HWND window);
+
 constexpr int SW_SHOWNORMAL = 1;
-// Opens `file` with the desktop's handler for it (the only verb is "open"). Results above 32 mean
-// success, as on Windows.
+constexpr int SE_ERR_FNF = 2;
+constexpr int SE_ERR_NOASSOC = 31;
+// Opens `file` with the desktop's handler for it: runs `xdg-open` with `file` as its one argument,
+// without a shell, and does not wait for it. The only verb is "open" (or null); `parameters` must
+// be empty. Results above 32 mean success, as on Windows.
 HINSTANCE ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
                         int show);
 
@@ -75,4 +87,23 @@ void UnregisterModule(const std::string& module);
 void ResetModules();
 // Makes GetLocalTime report `time` (tests); null goes back to the real clock.
 void SetLocalTime(const SYSTEMTIME* time);
+
+// Receives every message box instead of the screen (tests); an empty function goes back to the
+// screen. The handler's result is MessageBoxA's.
+using MessageBoxHandler =
+    std::function<int(HWND owner, const std::string& text, const std::string& caption, UINT type)>;
+void SetMessageBoxHandler(MessageBoxHandler handler);
+
+// The cursor's display counter, and putting it back to 0 (shown).
+int CursorCounter();
+void ResetCursor();
+
+// Whether a screen saver is marked as running.
+bool ScreenSaverRunning();
+
+// The program ShellExecuteA runs in place of `xdg-open` (tests); empty goes back to it.
+void SetShellOpenProgram(const std::string& program);
+// Waits for the programs ShellExecuteA started that it has not collected yet (it collects the
+// finished ones at each call) and returns how many there were.
+int WaitForShellChildren();
 } // namespace winsys_testing
