@@ -102,6 +102,10 @@ void ResetCursor();
 // Whether a screen saver is marked as running.
 bool ScreenSaverRunning();
 
+// Makes GetVersionExA report another platform, so tests reach the Windows 9x paths (the password
+// check); VER_PLATFORM_WIN32_NT goes back to what this platform reports.
+void SetPlatformId(DWORD platformId);
+
 // The program ShellExecuteA runs in place of `xdg-open` (tests); empty goes back to it.
 void SetShellOpenProgram(const std::string& program);
 // Waits for the programs ShellExecuteA started that it has not collected yet (it collects the

@@ -1,11 +1,16 @@
-// Run mode: the full-screen scene.
-// TEMPORARY: the scene window is not part of this build yet; until it is, run mode says so.
+// Run mode: the full-screen seaside scene as the application's main form.
 #include "SaverModes.h"
 
-#include "platform/winsys.h"
+#include "platform/vcl_application.h"
+#include "scene/Unit1.h"
 
 int RunSceneMode() {
-    MessageBoxA(nullptr, "The full-screen scene is not in this build yet.", "Lunamere",
-                MB_OK | MB_ICONINFORMATION);
+    Application->Initialize();
+    // The scene window's creation opens the display and builds the scene.
+    TForm1* Form1 = nullptr;
+    Application->CreateForm(Form1);
+    // A display that could not be opened has been reported already, and creation has ended the
+    // application: the window is not shown again just to be closed.
+    if (!Application->Terminated) Application->Run();
     return 0;
 }

@@ -1,0 +1,308 @@
+// The scene window from creation to its frames: the settings in force, every sprite where the
+// layout puts it for the mode opened, the drawing order seen in the flipped frame, the animation
+// counters, and the one error box of a display that fails.
+#include "scene_fixture.h"
+
+#include "platform/crt_random.h"
+
+#include <ctime>
+
+namespace {
+
+using scenepics::Near;
+
+bool SameState(TDDbmp* s, const scene::Place& p) {
+    return s->GetShowX() == p.x && s->GetShowY() == p.y && s->GetStretchWidth() == p.width &&
+           s->GetStretchHeight() == p.height && s->GetStretching();
+}
+bool SameState(TDDani* s, const scene::Place& p) {
+    return s->GetShowX() == p.x && s->GetShowY() == p.y && s->GetStretchWidth() == p.width &&
+           s->GetStretchHeight() == p.height && s->GetStretching();
+}
+
+struct Mode {
+    int width, height, bpp;
+};
+
+TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
+    const Mode sizes[] = {
+        {800, 600, 0}, {1024, 768, 0}, {1152, 864, 0}, {1280, 1024, 0}, {1920, 1080, 0}};
+    for (const Mode& size : sizes) {
+        for (int bpp : {16, 24, 32}) {
+            SCOPED_TRACE(testing::Message() << size.width << "x" << size.height << "x" << bpp);
+            const int W = size.width, H = size.height;
+            settings.ResHor = W;
+            settings.ResVert = H;
+            settings.ColorDepth = bpp;
+            CreateScene();
+            ASSERT_NE(form, nullptr);
+            ASSERT_TRUE(boxes.empty()) << boxes[0];
+            ASSERT_EQ(backend.Width(), W);
+            ASSERT_EQ(backend.BitsPerPixel(), bpp);
+            StopTimer();
+
+            const scene::SceneLayout l = scene::ComputeLayout(W, H);
+            EXPECT_TRUE(SameState(form->DDbmp1ground.get(), l.ground));
+            EXPECT_TRUE(SameState(form->DDani1lowwater.get(), l.lowWater));
+            EXPECT_TRUE(SameState(form->DDani1hileft.get(), l.hiLeft));
+            EXPECT_TRUE(SameState(form->DDbmp1mask1.get(), l.mask));
+            EXPECT_TRUE(SameState(form->DDbmp1ship.get(), l.ship));
+            EXPECT_TRUE(form->DDbmp1mask1->GetTransparency());
+            EXPECT_TRUE(form->DDbmp1ship->GetTransparency());
+            EXPECT_FALSE(form->DDani1lowwater->GetTransparency());
+            ASSERT_EQ(form->GetStarCount(), 70);
+            for (int i : {0, 33, 69}) {
+                TDDani* star = form->GetStar(i);
+                EXPECT_EQ(star->GetShowX(), scene::StarPlace(i, W, H).x);
+                EXPECT_EQ(star->GetShowY(), scene::StarPlace(i, W, H).y);
+                EXPECT_FALSE(star->GetStretching());
+                EXPECT_TRUE(star->GetTransparency());
+            }
+
+            // The frame asks to be called again at once.
+            EXPECT_FALSE(Frame());
+            // 16 bits keep 5 or 6 bits a channel; JPEG a little less than every bit.
+            const int tol = bpp == 16 ? 10 : 4;
+            // Nothing is ever drawn on the last column and the last row.
+            EXPECT_EQ(Shown(W - 1, H / 2), 0u);
+            EXPECT_EQ(Shown(W / 2, H - 1), 0u);
+            EXPECT_EQ(Shown(W - 1, 0), 0u);
+            // The sky, the near water at its frame, and the ship's body over the sky.
+            EXPECT_TRUE(Near(Shown(W / 2, 5), scenepics::kGround, tol));
+            EXPECT_TRUE(Near(
+                Shown(l.lowWater.x + l.lowWater.width / 2, l.lowWater.y + l.lowWater.height / 2),
+                scenepics::LowWater(form->GetWaterFrame()), tol));
+            EXPECT_TRUE(Near(Shown(l.ship.x + l.ship.width / 2, l.ship.y + l.ship.height / 2),
+                             scenepics::kShip, tol));
+            // The key colours never reach the screen: around the ship's body is the sky or the
+            // far water, above the silhouette's rock the sky.
+            EXPECT_FALSE(Near(Shown(l.ship.x + 1, l.ship.y + 1), scenepics::kShipKey, 12));
+            EXPECT_FALSE(Near(Shown(l.mask.x + 1, l.mask.y + 1), scenepics::kMaskKey, 12));
+            EXPECT_TRUE(
+                Near(Shown(l.mask.x + 2, l.mask.y + l.mask.height - 2), scenepics::kMask, tol));
+
+            Application->DestroyForms();
+            form = nullptr;
+        }
+    }
+}
+
+TEST_F(SceneTest, TheDesktopsOwnModeIsKeptWhenTheSettingsSaySo) {
+    settings.flag_defres = true;
+    settings.ResHor = 800; // ignored
+    settings.ResVert = 600;
+    settings.ColorDepth = 16;
+    CreateScene();
+    EXPECT_EQ(form->DDmain1->GetWidth(), 1920);
+    EXPECT_EQ(form->DDmain1->GetHeight(), 1080);
+    EXPECT_EQ(backend.BitsPerPixel(), 32);
+    EXPECT_EQ(form->DDbmp1ship->GetShowX(), 1291);
+}
+
+TEST_F(SceneTest, CreationPutsEverySettingInForce) {
+    settings.SetSpeed = 0;
+    settings.clockX = 300;
+    settings.clockY = 200;
+    settings.clockRad = 80;
+    settings.ColorClock = 0x123456;
+    settings.flag_fps = true;
+    CreateScene();
+    EXPECT_EQ(form->DDtimer1->GetInterval(), 60);
+    EXPECT_TRUE(form->DDtimer1->GetEnabled());
+    EXPECT_EQ(form->DXClock1->GetXcenter(), 300);
+    EXPECT_EQ(form->DXClock1->GetYcenter(), 200);
+    EXPECT_EQ(form->DXClock1->GetRadius(), 80);
+    EXPECT_EQ(form->DXClock1->GetColor(), 0x123456);
+    EXPECT_TRUE(form->DDmain1->GetShowFPS());
+    EXPECT_EQ(form->GetBorderStyle(), bsNone);
+    EXPECT_EQ(form->GetCaption(), "Orvane");
+    EXPECT_TRUE(winsys_testing::ScreenSaverRunning());
+    EXPECT_EQ(winsys_testing::CursorCounter(), -1);
+    // The sound was switched off: never started.
+    EXPECT_FALSE(form->ShockwaveFlash1->GetPlaying());
+    EXPECT_EQ(form->ShockwaveFlash1->GetErrorResult(), "");
+    // One black frame was flipped.
+    EXPECT_EQ(backend.FramesPresented(), 1);
+    EXPECT_EQ(Shown(400, 300), 0u);
+}
+
+TEST_F(SceneTest, SpeedSettingChoosesTheTimerInterval) {
+    const struct { int speed, interval; } cases[] = {{0, 60}, {1, 50}, {2, 40}, {7, 50}};
+    for (const auto& c : cases) {
+        settings.SetSpeed = c.speed;
+        CreateScene();
+        EXPECT_EQ(form->DDtimer1->GetInterval(), c.interval) << "SetSpeed " << c.speed;
+        Application->DestroyForms();
+        form = nullptr;
+    }
+}
+
+TEST_F(SceneTest, TheSoundIsStartedWhenSwitchedOn) {
+    settings.flag_PlaySound = true;
+    CreateScene();
+    // Whether or not this machine can sound, Play was asked: it either plays or says why not.
+    EXPECT_TRUE(form->ShockwaveFlash1->GetPlaying() ||
+                !form->ShockwaveFlash1->GetErrorResult().empty());
+}
+
+TEST_F(SceneTest, TheSavedGammaLevelDimsThePicture) {
+    settings.Gamma = 128;
+    CreateScene();
+    Frame();
+    const COLORREF sky = Shown(400, 5);
+    // Half the slope: every channel about half the stored colour.
+    EXPECT_TRUE(Near(sky, 0x3C2414, 4)) << std::hex << sky;
+    EXPECT_EQ(form->DDgamma1->GetRGB(), 128);
+    EXPECT_FALSE(form->DDgamma1->GetEnabled());
+}
+
+TEST_F(SceneTest, WithoutGammaSupportTheLevelIsNotApplied) {
+    backend.gammaSupported = false;
+    settings.Gamma = 0;
+    CreateScene();
+    Frame();
+    EXPECT_TRUE(Near(Shown(400, 5), scenepics::kGround, 4));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SceneTest, TheFarRightWaterIsDrawnTwiceWithTheSameFrame) {
+    CreateScene();
+    StopTimer();
+    const scene::SceneLayout l = scene::ComputeLayout(800, 600);
+    for (int i = 0; i < 5; ++i)
+        form->DDtimer1Timer(nullptr);
+    const int water = form->GetWaterFrame();
+    ASSERT_NE(water, 0);
+    Frame();
+    const int y = l.hiRight.y + 10; // above the silhouette's opaque part
+    EXPECT_TRUE(Near(Shown(l.hiRight.x + 50, y), scenepics::HiRight(water), 4));
+    EXPECT_TRUE(Near(Shown(50, y), scenepics::HiRight(water), 4));
+    EXPECT_TRUE(Near(Shown(l.hiLeft.x + 50, y), scenepics::HiLeft(water), 4));
+    EXPECT_EQ(form->DDani1hiright->GetShowX(), 0);
+}
+
+TEST_F(SceneTest, TheTimerAdvancesWaterAndStarsAndWraps) {
+    CreateScene();
+    StopTimer();
+    const int star = 47; // the one star of kind 0
+    const int water0 = form->GetWaterFrame();
+    const int phase0 = form->GetStarPhase(star);
+    const scene::SceneLayout l = scene::ComputeLayout(800, 600);
+    const scene::Place sp = scene::StarPlace(star, 800, 600);
+    for (int tick = 1; tick <= 28; ++tick) {
+        form->DDtimer1Timer(nullptr);
+        EXPECT_EQ(form->GetWaterFrame(), (water0 + tick) % 28);
+        EXPECT_EQ(form->GetStarPhase(star), (phase0 + tick) % 16);
+        if (tick == 3 || tick == 28) {
+            Frame();
+            EXPECT_TRUE(Near(Shown(l.lowWater.x + 100, l.lowWater.y + 60),
+                             scenepics::LowWater((water0 + tick) % 28), 4));
+            EXPECT_TRUE(
+                Near(Shown(sp.x + 2, sp.y + 2), scenepics::Star(0, (phase0 + tick) % 16), 4));
+            // The key around the cross shows the sky.
+            EXPECT_TRUE(Near(Shown(sp.x, sp.y), scenepics::kGround, 4));
+        }
+    }
+}
+
+TEST_F(SceneTest, StarPhasesComeFromTheTimeInWholeSeconds) {
+    // The phases are the run time's generator seeded with the second the scene was built in, so
+    // two scenes built within one second agree.
+    const std::time_t before = std::time(nullptr);
+    CreateScene();
+    const std::time_t after = std::time(nullptr);
+    // A tick that came before the timer was stopped moved every star as far as the water.
+    StopTimer();
+    const int ticks = form->GetWaterFrame();
+    int matches = 0;
+    for (std::time_t second = before; second <= after; ++second) {
+        crt::srand(static_cast<unsigned>(second));
+        bool all = true;
+        for (int i = 0; i < 70; ++i)
+            all = all && form->GetStarPhase(i) == (crt::rand() % 15 + ticks) % 16;
+        matches += all;
+    }
+    EXPECT_EQ(matches, 1);
+}
+
+TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
+    // The quarter mark at 6 o'clock lands on (Xc, Yc + R).
+    auto countWhite = [this](int left, int top, int right, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                n += Shown(x, y) == 0xFFFFFF;
+        return n;
+    };
+    CreateScene();
+    Frame();
+    EXPECT_NE(Shown(710, 160), 0x0080FFu);
+    EXPECT_EQ(countWhite(20, 570, 200, 590), 0);
+    Application->DestroyForms();
+
+    settings.flag_clock = true;
+    settings.flag_fps = true;
+    CreateScene();
+    Frame();
+    EXPECT_EQ(Shown(710, 160), 0x0080FFu);
+    EXPECT_GT(countWhite(20, 570, 200, 590), 10);
+}
+
+TEST_F(SceneTest, ARefusedModeGivesOneBoxAndTouchesNothing) {
+    settings.ColorDepth = 8;
+    CreateScene();
+    EXPECT_EQ(boxes, (std::vector<Box>{{"Error SetDisplayMode", "ERROR"}}));
+    EXPECT_FALSE(winsys_testing::ScreenSaverRunning());
+    EXPECT_EQ(winsys_testing::CursorCounter(), 0);
+    EXPECT_FALSE(form->DDtimer1->GetEnabled());
+    EXPECT_FALSE(form->DDmain1->GetEnabled());
+    EXPECT_EQ(form->GetBorderStyle(), bsSizeable);
+    // The application ends without drawing a frame.
+    EXPECT_TRUE(Application->Terminated);
+    EXPECT_FALSE(Application->OnIdle);
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(SceneTest, ARegistryErrorIsShownAndTheFirstFrameEndsTheApplication) {
+    WriteSettings("SetSpeed");
+    Application->CreateForm(form);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Failed to get data for 'SetSpeed'");
+    // Everything up to ColorClock was read; nothing after the loader ran.
+    EXPECT_EQ(form->Settings().ColorClock, 0x80FF);
+    EXPECT_EQ(form->Settings().SetSpeed, 0);
+    EXPECT_FALSE(form->DDmain1->GetEnabled());
+    EXPECT_FALSE(winsys_testing::ScreenSaverRunning());
+    Frame();
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes.back(), (Box{"Error FpDD==NULL", "ERROR"}));
+    EXPECT_TRUE(Application->Terminated);
+    // No frame after the error repeats it.
+    Frame();
+    EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(SceneTest, ADisplayErrorWhileRunningClosesEverythingWithOneBox) {
+    CreateScene();
+    Frame();
+    // The surfaces are lost and cannot be restored: the device reports the restore's code, then
+    // that the clear failed; the user sees the first.
+    ddtest::LoseSurfaces(form->DDmain1->FpDD7);
+    ddtest::Inject(ddtest::Op::RestoreAllSurfaces, DDERR_GENERIC, 100);
+    ddtest::Inject(ddtest::Op::Restore, DDERR_GENERIC, 100);
+    const int frames = backend.FramesPresented();
+    Frame();
+    EXPECT_EQ(boxes,
+              (std::vector<Box>{{"Error Primary DDERR_GENERIC (MakeRestSurface)", "ERROR"}}));
+    EXPECT_FALSE(form->DDmain1->GetEnabled());
+    EXPECT_FALSE(form->DDtimer1->GetEnabled());
+    EXPECT_EQ(form->DDmain1->FpDD, nullptr);
+    EXPECT_TRUE(Application->Terminated);
+    EXPECT_EQ(backend.FramesPresented(), frames);
+    // Should the idle handler run again, it draws nothing, reports nothing and lets the
+    // application wait.
+    EXPECT_TRUE(Frame());
+    EXPECT_EQ(boxes.size(), 1u);
+}
+
+} // namespace
