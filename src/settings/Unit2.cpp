@@ -3,6 +3,7 @@
 #include "platform/gdi.h"
 #include "platform/winsys.h"
 
+#include <algorithm>
 #include <climits>
 
 TForm2* Form2 = nullptr;
@@ -31,14 +32,13 @@ DesktopMode CurrentDesktopMode() {
 }
 
 // An edit's text as a number: its leading decimal digits, 0 when it has none. Pasted text can be
-// any length, so the value stops growing well before it could overflow; the callers clamp it
-// into a few thousand pixels anyway.
+// any length: the value saturates at the largest int instead of overflowing, and the callers clamp
+// it into a few thousand pixels anyway.
 int LeadingNumber(const AnsiString& text) {
     long long value = 0;
     for (char c : text) {
         if (c < '0' || c > '9') break;
-        value = value * 10 + (c - '0');
-        if (value > INT_MAX / 10) break;
+        value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
     }
     return static_cast<int>(value);
 }

@@ -395,6 +395,7 @@ TEST_F(DialogModelTest, TheClockCentreIsClampedWhenItsEditIsLeft) {
         {&TForm2::Edit1X, "", "100"},
         {&TForm2::Edit1X, "12abc", "100"}, // pasted text: its leading digits
         {&TForm2::Edit1X, "99999999999999999999", "700"},
+        {&TForm2::Edit1X, "2147483649", "700"},
         {&TForm2::EditY, "0", "100"},
         {&TForm2::EditY, "300", "300"},
         {&TForm2::EditY, "599", "500"},

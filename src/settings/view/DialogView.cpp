@@ -3,6 +3,7 @@
 #include "DialogWidgets.h"
 #include "settings/Unit2.h"
 
+#include "platform/pixel_format.h"
 #include "platform/vcl_application.h"
 #include "platform/vcl_graphics.h"
 
@@ -82,10 +83,11 @@ std::unique_ptr<Fl_RGB_Image> PictureOf(TImage& image) {
         for (int y = 0; y < h; ++y) {
             const auto* row = static_cast<const std::uint8_t*>(copy.GetScanLine(y));
             for (int x = 0; x < w; ++x) {
+                const COLORREF c = pixfmt::ToColorRef(pixfmt::Read(row + x * 4, 32), 32);
                 uchar* out = &rgb[(static_cast<size_t>(y) * w + x) * 3];
-                out[0] = row[x * 4 + 2];
-                out[1] = row[x * 4 + 1];
-                out[2] = row[x * 4 + 0];
+                out[0] = GetRValue(c);
+                out[1] = GetGValue(c);
+                out[2] = GetBValue(c);
             }
         }
     }
