@@ -1,6 +1,6 @@
 // The settings dialog of the real executable (`lunamere /c`) on a private X server: found by its
-// caption, driven with xdotool, its settings file checked after OK and after Cancel. Every tab is
-// photographed into the screenshot folder on the way.
+// caption, driven with xdotool, its settings file checked after OK, Cancel and the close box. Every
+// tab is photographed into the screenshot folder on the way.
 #include "e2e/x_session.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+// After gtest: Xlib's macros (None, Bool) would otherwise rename gtest's own types.
+#include <X11/Xlib.h>
 
 using namespace std::chrono_literals;
 
@@ -117,6 +120,21 @@ class DialogE2E : public ::testing::Test {
         ASSERT_TRUE(x.Xdotool(keys));
         std::this_thread::sleep_for(100ms);
     }
+    // What a window manager does when the user clicks the window's close box.
+    void CloseBox(unsigned long window) {
+        Display* display = XOpenDisplay(x.Name().c_str());
+        ASSERT_NE(display, nullptr);
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, window, False, NoEventMask, &event);
+        XCloseDisplay(display);
+    }
     void Shot(const std::string& name) {
         EXPECT_TRUE(x.Screenshot(e2e::ScreenshotDir() + "/" + name + ".png")) << name;
     }
@@ -176,6 +194,21 @@ TEST_F(DialogE2E, CancelLeavesTheFileAsItWas) {
     Click(w, kRes1024);
     Click(w, kCancel);
     ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on Cancel";
+    EXPECT_EQ(saver->ExitCode(), 0) << saver->Err();
+    EXPECT_EQ(ReadKey(), before);
+}
+
+TEST_F(DialogE2E, TheCloseBoxEndsTheProgramWithoutSaving) {
+    const std::string before = ReadKey();
+    std::unique_ptr<e2e::Child> saver;
+    const unsigned long w = Open(saver);
+    ASSERT_NE(w, 0u) << saver->Err();
+    Click(w, kShowFps);
+    // Esc is no way out: the dialog has no cancel key.
+    Keys({"Escape"});
+    EXPECT_TRUE(saver->Running());
+    CloseBox(w);
+    ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on its close box";
     EXPECT_EQ(saver->ExitCode(), 0) << saver->Err();
     EXPECT_EQ(ReadKey(), before);
 }
