@@ -37,6 +37,7 @@ constexpr Point kDepth32{60, 320};                // RadioButton12_32
 constexpr Point kEditY{180, 250};                 // EditY
 constexpr Point kEditRadius{341, 250};            // Edit3R
 constexpr Point kPanel{268, 196};                 // PanelColor
+constexpr Point kSetColor{338, 196};              // Button1
 constexpr Point kOk{333, 364}, kCancel{413, 364}; // Button1OK, Button1Cancel
 
 std::string KeyText(const std::string& values) {
@@ -211,6 +212,27 @@ TEST_F(DialogE2E, TheCloseBoxEndsTheProgramWithoutSaving) {
     ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end on its close box";
     EXPECT_EQ(saver->ExitCode(), 0) << saver->Err();
     EXPECT_EQ(ReadKey(), before);
+}
+
+TEST_F(DialogE2E, TheColourChosenBecomesTheClocksColour) {
+    std::unique_ptr<e2e::Child> saver;
+    const unsigned long w = Open(saver);
+    ASSERT_NE(w, 0u) << saver->Err();
+    Click(w, kTabClock);
+    Click(w, kSetColor);
+    // The chooser starts from its own colour, black, not from the clock's; Enter accepts it.
+    std::string chooser;
+    for (int i = 0; i < 100 && chooser.empty(); ++i) {
+        x.Xdotool({"search", "--onlyvisible", "--name", "^Color$"}, &chooser);
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_FALSE(chooser.empty()) << "no colour chooser";
+    Keys({"Return"});
+    std::this_thread::sleep_for(150ms);
+    EXPECT_EQ(x.WindowPixel(w, kPanel.x, kPanel.y), 0x000000u);
+    Click(w, kOk);
+    ASSERT_TRUE(saver->Wait(20s));
+    EXPECT_NE(ReadKey().find(Dword("ColorClock", 0)), std::string::npos) << ReadKey();
 }
 
 } // namespace
