@@ -1,31 +1,14 @@
 #include "SaverSettings.h"
 
-#include "platform/gdi.h"
+#include "DesktopMode.h"
 
 namespace {
 
-struct DesktopMode {
-    int width = 0;
-    int height = 0;
-    int bitsPerPixel = 0;
-};
-
-// The desktop's current mode, read from the screen's device context at the moment of use.
-DesktopMode CurrentDesktopMode() {
-    DesktopMode mode;
-    HDC dc = GetDC(nullptr);
-    mode.width = GetDeviceCaps(dc, HORZRES);
-    mode.height = GetDeviceCaps(dc, VERTRES);
-    mode.bitsPerPixel = GetDeviceCaps(dc, BITSPIXEL);
-    if (dc) ReleaseDC(nullptr, dc);
-    return mode;
-}
-
 void UseDesktopMode(TSaverSettings& Settings) {
     const DesktopMode desktop = CurrentDesktopMode();
-    Settings.ResHor = desktop.width;
-    Settings.ResVert = desktop.height;
-    Settings.ColorDepth = desktop.bitsPerPixel;
+    Settings.ResHor = desktop.Width;
+    Settings.ResVert = desktop.Height;
+    Settings.ColorDepth = desktop.BitsPerPixel;
 }
 
 // First use: the defaults, written value by value. The first write creates the key; if it

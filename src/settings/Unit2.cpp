@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include "DesktopMode.h"
+
 #include "platform/gdi.h"
 #include "platform/winsys.h"
 
@@ -17,19 +19,6 @@ constexpr int kDepth[3] = {16, 24, 32};
 // The clock's place when a video mode is picked: top right corner, 20 pixels from the edges.
 constexpr int kClockRadius = 70;
 constexpr int kClockMargin = 20;
-
-struct DesktopMode {
-    int Width, Height, BitsPerPixel;
-};
-
-// The desktop's current mode, read from the screen's device context at the moment of use.
-DesktopMode CurrentDesktopMode() {
-    HDC dc = GetDC(nullptr);
-    const DesktopMode mode{GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES),
-                           GetDeviceCaps(dc, BITSPIXEL)};
-    if (dc) ReleaseDC(nullptr, dc);
-    return mode;
-}
 
 // An edit's text as a number: its leading decimal digits, 0 when it has none. Pasted text can be
 // any length: the value saturates at the largest int instead of overflowing, and the callers clamp
