@@ -4,6 +4,8 @@
 // seam at any display size.
 #pragma once
 
+#include "scene/SceneLayout.h"
+
 #include <array>
 
 namespace artgen {
@@ -29,13 +31,14 @@ constexpr StoredSize kStarSize{5, 5, 16};
 constexpr int kWaterFrames = 28;
 constexpr int kStarFrames = 16;
 constexpr int kStarKinds = 6;
-constexpr int kStarCount = 70;
+constexpr int kStarCount = scene::kStarCount;
 
-extern const std::array<int, kStarCount> kStarX; // in 1024ths of the width
-extern const std::array<int, kStarCount> kStarY; // in 768ths of the height
-extern const std::array<int, kStarCount> kStarKind;
+// The scene's own star chart.
+inline const std::array<int, kStarCount>& kStarX = scene::StarX; // in 1024ths of the width
+inline const std::array<int, kStarCount>& kStarY = scene::StarY; // in 768ths of the height
+inline const std::array<int, kStarCount>& kStarKind = scene::StarKind;
 
-// The scene's placements on a W x H display, each product taken before the truncating division.
+// The scene's placements on a W x H display (scene::ComputeLayout), as rectangles.
 struct ScenePlacement {
     Rect ground, lowWater, hiLeft, hiRight, hiRightAtLeft, mask, ship;
     Rect Star(int i) const;
