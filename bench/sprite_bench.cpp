@@ -8,6 +8,7 @@
 #include "ddraw/DDmain.h"
 #include "platform/memory_display.h"
 #include "platform/pixel_format.h"
+#include "support/forwarding_surface.h"
 #include "synthetic_scene.h"
 
 #include <SDL.h>
@@ -27,7 +28,7 @@ namespace {
 constexpr int W = 1920, H = 1080;
 
 // Passes everything to the real back buffer; while `recording`, keeps each BltFast's arguments.
-class Recorder final : public IDirectDrawSurface7 {
+class Recorder final : public ForwardingSurface {
   public:
     struct Blit {
         IDirectDrawSurface7* src;
@@ -35,40 +36,16 @@ class Recorder final : public IDirectDrawSurface7 {
         int x, y;
         bool keyed;
     };
-    explicit Recorder(IDirectDrawSurface7* inner) : inner_(inner) {}
+    explicit Recorder(IDirectDrawSurface7* inner) : ForwardingSurface(inner) {}
     bool recording = false;
     std::vector<Blit> blits;
 
-    HRESULT QueryInterface(REFIID r, void** o) override { return inner_->QueryInterface(r, o); }
-    ULONG AddRef() override { return 2; }
-    ULONG Release() override { return 1; }
-    HRESULT Blt(LPRECT d, LPDIRECTDRAWSURFACE7 s, LPRECT r, DWORD f, LPDDBLTFX fx) override {
-        return inner_->Blt(d, s, r, f, fx);
-    }
     HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 s, LPRECT r, DWORD f) override {
         if (recording)
             blits.push_back({s, *r, static_cast<int>(x), static_cast<int>(y),
                              (f & DDBLTFAST_SRCCOLORKEY) != 0});
         return inner_->BltFast(x, y, s, r, f);
     }
-    HRESULT Flip(LPDIRECTDRAWSURFACE7 t, DWORD f) override { return inner_->Flip(t, f); }
-    HRESULT GetAttachedSurface(LPDDSCAPS2 c, LPDIRECTDRAWSURFACE7* o) override {
-        return inner_->GetAttachedSurface(c, o);
-    }
-    HRESULT GetDC(HDC* o) override { return inner_->GetDC(o); }
-    HRESULT ReleaseDC(HDC dc) override { return inner_->ReleaseDC(dc); }
-    HRESULT IsLost() override { return inner_->IsLost(); }
-    HRESULT Restore() override { return inner_->Restore(); }
-    HRESULT Lock(LPRECT r, LPDDSURFACEDESC2 d, DWORD f, void* e) override {
-        return inner_->Lock(r, d, f, e);
-    }
-    HRESULT Unlock(LPRECT r) override { return inner_->Unlock(r); }
-    HRESULT SetColorKey(DWORD f, LPDDCOLORKEY k) override { return inner_->SetColorKey(f, k); }
-    HRESULT GetColorKey(DWORD f, LPDDCOLORKEY k) override { return inner_->GetColorKey(f, k); }
-    HRESULT GetSurfaceDesc(LPDDSURFACEDESC2 d) override { return inner_->GetSurfaceDesc(d); }
-
-  private:
-    IDirectDrawSurface7* inner_;
 };
 
 Uint32 SdlFormat(int bpp) {

@@ -16,7 +16,9 @@ namespace {
 
 // Display i is reported and selected by this GUID; the default display also by a null GUID.
 GUID DisplayGuid(int index) {
-    return GUID{0x4C4D0000u + static_cast<DWORD>(index), 0x4C55, 0x4D45,
+    return GUID{0x4C4D0000u + static_cast<DWORD>(index),
+                0x4C55,
+                0x4D45,
                 {'L', 'u', 'n', 'a', 'm', 'e', 'r', 'e'}};
 }
 
@@ -90,7 +92,9 @@ HRESULT SoftSurface::QueryInterface(REFIID riid, void** out) {
     return E_NOINTERFACE;
 }
 
-ULONG SoftSurface::AddRef() { return ++refs_; }
+ULONG SoftSurface::AddRef() {
+    return ++refs_;
+}
 
 ULONG SoftSurface::Release() {
     const ULONG left = --refs_;
@@ -242,8 +246,7 @@ HRESULT SoftSurface::Unlock(LPRECT) {
 
 HRESULT SoftSurface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
     HRESULT forced;
-    if (TakeFault(Op::SetColorKey, static_cast<IDirectDrawSurface7*>(this), forced))
-        return forced;
+    if (TakeFault(Op::SetColorKey, static_cast<IDirectDrawSurface7*>(this), forced)) return forced;
     if (flags != DDCKEY_SRCBLT) return DDERR_INVALIDPARAMS;
     if (lost_) return DDERR_SURFACELOST;
     if (!key) {
@@ -330,8 +333,7 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         if (!out) return E_POINTER;
         *out = nullptr;
         HRESULT forced;
-        if (TakeFault(Op::QueryInterface, static_cast<IDirectDraw7*>(this), forced))
-            return forced;
+        if (TakeFault(Op::QueryInterface, static_cast<IDirectDraw7*>(this), forced)) return forced;
         if (riid == IID_IDirectDraw7) {
             AddRef();
             *out = static_cast<IDirectDraw7*>(this);
@@ -366,8 +368,7 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
 
     HRESULT SetDisplayMode(DWORD width, DWORD height, DWORD bpp, DWORD, DWORD) override {
         HRESULT forced;
-        if (TakeFault(Op::SetDisplayMode, static_cast<IDirectDraw7*>(this), forced))
-            return forced;
+        if (TakeFault(Op::SetDisplayMode, static_cast<IDirectDraw7*>(this), forced)) return forced;
         if (!device_->exclusive) return DDERR_NOEXCLUSIVEMODE;
         if (width > 100000 || height > 100000 ||
             !IsOpenableMode(desc_, static_cast<int>(width), static_cast<int>(height),
@@ -376,7 +377,8 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
                                  static_cast<int>(bpp)))
             return DDERR_INVALIDMODE;
         // Surfaces of the old mode are gone once the mode changes.
-        for (SoftSurface* s : device_->surfaces) s->SetLost(true);
+        for (SoftSurface* s : device_->surfaces)
+            s->SetLost(true);
         device_->presenter.reset();
         device_->presenter = GetDisplayBackend().OpenPresenter(
             device_->display, device_->window, static_cast<int>(width), static_cast<int>(height),
@@ -432,7 +434,8 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         HRESULT forced;
         if (TakeFault(Op::RestoreAllSurfaces, static_cast<IDirectDraw7*>(this), forced))
             return forced;
-        for (SoftSurface* s : device_->surfaces) s->RestoreMemory();
+        for (SoftSurface* s : device_->surfaces)
+            s->RestoreMemory();
         return DD_OK;
     }
 
@@ -453,34 +456,22 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
 
     HRESULT EnumDisplayModes(DWORD, LPDDSURFACEDESC filter, LPVOID context,
                              LPDDENUMMODESCALLBACK callback) override {
-        if (!callback) return DDERR_INVALIDPARAMS;
-        for (const DisplaySize& size : OpenableSizes(desc_)) {
-            for (int bpp : {16, 24, 32}) {
-                if (ddtest_detail::Lacks(size.width, size.height, bpp)) continue;
-                DDSURFACEDESC d{};
-                d.dwSize = sizeof d;
-                d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
-                d.dwWidth = static_cast<DWORD>(size.width);
-                d.dwHeight = static_cast<DWORD>(size.height);
-                d.lPitch = pixfmt::PitchFor(size.width, bpp);
-                d.dwRefreshRate = static_cast<DWORD>(desc_.refreshHz);
-                FillPixelFormat(d.ddpfPixelFormat, bpp);
-                if (filter && !Matches(filter->dwFlags, filter->dwWidth, filter->dwHeight,
-                                       filter->ddpfPixelFormat.dwRGBBitCount, size, bpp))
-                    continue;
-                if (callback(&d, context) == DDENUMRET_CANCEL) return DD_OK;
-            }
-        }
-        return DD_OK;
+        return EnumModes(filter, context, callback);
     }
 
     HRESULT EnumDisplayModes(DWORD, LPDDSURFACEDESC2 filter, LPVOID context,
                              LPDDENUMMODESCALLBACK2 callback) override {
+        return EnumModes(filter, context, callback);
+    }
+
+    // Both interfaces report the same openable modes, each in its own description record.
+    template <typename Desc>
+    HRESULT EnumModes(Desc* filter, LPVOID context, HRESULT(CALLBACK* callback)(Desc*, LPVOID)) {
         if (!callback) return DDERR_INVALIDPARAMS;
         for (const DisplaySize& size : OpenableSizes(desc_)) {
             for (int bpp : {16, 24, 32}) {
                 if (ddtest_detail::Lacks(size.width, size.height, bpp)) continue;
-                DDSURFACEDESC2 d{};
+                Desc d{};
                 d.dwSize = sizeof d;
                 d.dwFlags = DDSD_WIDTH | DDSD_HEIGHT | DDSD_PITCH | DDSD_PIXELFORMAT;
                 d.dwWidth = static_cast<DWORD>(size.width);
@@ -512,7 +503,8 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
     }
 
     void LoseAll() {
-        for (SoftSurface* s : device_->surfaces) s->SetLost(true);
+        for (SoftSurface* s : device_->surfaces)
+            s->SetLost(true);
     }
 
   private:
@@ -528,8 +520,8 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         return pixfmt::IsSupportedDepth(desc_.bitsPerPixel) ? desc_.bitsPerPixel : 32;
     }
 
-    static bool Matches(DWORD flags, DWORD width, DWORD height, DWORD bits,
-                        const DisplaySize& size, int bpp) {
+    static bool Matches(DWORD flags, DWORD width, DWORD height, DWORD bits, const DisplaySize& size,
+                        int bpp) {
         if ((flags & DDSD_WIDTH) && width != static_cast<DWORD>(size.width)) return false;
         if ((flags & DDSD_HEIGHT) && height != static_cast<DWORD>(size.height)) return false;
         if ((flags & DDSD_PIXELFORMAT) && bits != static_cast<DWORD>(bpp)) return false;
@@ -567,8 +559,9 @@ HRESULT WINAPI DirectDrawEnumerateExA(LPDDENUMCALLBACKEXA callback, LPVOID conte
     char primaryName[] = "Primary Display Driver";
     char driver[] = "display";
     if (!callback(nullptr, primaryName, driver, context, nullptr)) return DD_OK;
-    const size_t count = (flags & DDENUM_ATTACHEDSECONDARYDEVICES) ? displays.size()
-                                                                   : std::min<size_t>(1, displays.size());
+    const size_t count = (flags & DDENUM_ATTACHEDSECONDARYDEVICES)
+                             ? displays.size()
+                             : std::min<size_t>(1, displays.size());
     for (size_t i = 0; i < count; ++i) {
         GUID guid = DisplayGuid(static_cast<int>(i));
         std::string name = displays[i].name;

@@ -7,6 +7,7 @@
 #include "platform/memory_display.h"
 #include "platform/pixel_format.h"
 #include "platform/vcl_graphics.h"
+#include "support/forwarding_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@
 #include <vector>
 
 // Forwards everything to the real back buffer and keeps the arguments and result of each BltFast.
-class RecordingBack final : public IDirectDrawSurface7 {
+class RecordingBack final : public ForwardingSurface {
   public:
     struct Call {
         DWORD x, y;
@@ -26,40 +27,14 @@ class RecordingBack final : public IDirectDrawSurface7 {
         IDirectDrawSurface7* src;
         HRESULT result;
     };
-    explicit RecordingBack(IDirectDrawSurface7* inner) : inner_(inner) {}
+    explicit RecordingBack(IDirectDrawSurface7* inner) : ForwardingSurface(inner) {}
     std::vector<Call> calls;
 
-    HRESULT QueryInterface(REFIID riid, void** out) override {
-        return inner_->QueryInterface(riid, out);
-    }
-    ULONG AddRef() override { return 2; } // owned by the test
-    ULONG Release() override { return 1; }
-    HRESULT Blt(LPRECT d, LPDIRECTDRAWSURFACE7 s, LPRECT r, DWORD f, LPDDBLTFX fx) override {
-        return inner_->Blt(d, s, r, f, fx);
-    }
     HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 src, LPRECT rect, DWORD f) override {
         const HRESULT r = inner_->BltFast(x, y, src, rect, f);
         calls.push_back({x, y, rect ? *rect : RECT{-1, -1, -1, -1}, f, src, r});
         return r;
     }
-    HRESULT Flip(LPDIRECTDRAWSURFACE7 t, DWORD f) override { return inner_->Flip(t, f); }
-    HRESULT GetAttachedSurface(LPDDSCAPS2 c, LPDIRECTDRAWSURFACE7* o) override {
-        return inner_->GetAttachedSurface(c, o);
-    }
-    HRESULT GetDC(HDC* o) override { return inner_->GetDC(o); }
-    HRESULT ReleaseDC(HDC dc) override { return inner_->ReleaseDC(dc); }
-    HRESULT IsLost() override { return inner_->IsLost(); }
-    HRESULT Restore() override { return inner_->Restore(); }
-    HRESULT Lock(LPRECT r, LPDDSURFACEDESC2 d, DWORD f, void* e) override {
-        return inner_->Lock(r, d, f, e);
-    }
-    HRESULT Unlock(LPRECT r) override { return inner_->Unlock(r); }
-    HRESULT SetColorKey(DWORD f, LPDDCOLORKEY k) override { return inner_->SetColorKey(f, k); }
-    HRESULT GetColorKey(DWORD f, LPDDCOLORKEY k) override { return inner_->GetColorKey(f, k); }
-    HRESULT GetSurfaceDesc(LPDDSURFACEDESC2 d) override { return inner_->GetSurfaceDesc(d); }
-
-  private:
-    IDirectDrawSurface7* inner_;
 };
 
 // The raw value of pixel (x, y) of a surface, read under a lock.
