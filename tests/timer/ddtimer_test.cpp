@@ -204,29 +204,4 @@ TEST(DDtimer, DestroyedWhileRunningStopsAndWaitsForTheTickInProgress) {
     EXPECT_EQ(started, ticks);
 }
 
-// Over 10 s, where does the n-th tick of a 50 ms timer land against n × 50 ms? A measurement to run
-// by hand (--gtest_also_run_disabled_tests), not a check: it prints what it sees.
-TEST(DDtimer, DISABLED_FiftyMillisecondTicksDoNotDriftOverTenSeconds) {
-    LoggedTimer t;
-    t.Timer.SetInterval(50);
-    const auto t0 = TickClock::now();
-    t.Timer.SetEnabled(true);
-    ASSERT_TRUE(t.Log.WaitFor('T', 200, 15s));
-    t.Timer.SetEnabled(false);
-
-    std::vector<double> late;
-    for (const TickRecord& r : t.Log.Records()) {
-        if (r.Kind != 'T') continue;
-        const auto due = t0 + static_cast<int>(late.size() + 1) * 50ms;
-        late.push_back(std::chrono::duration<double, std::milli>(r.At - due).count());
-    }
-    std::vector<double> sorted = late;
-    std::sort(sorted.begin(), sorted.end());
-    std::printf("ticks %zu; lateness of tick n against n x 50 ms (ms): first %.3f, tick 100 %.3f, "
-                "tick 200 %.3f; min %.3f, median %.3f, p99 %.3f, max %.3f\n",
-                late.size(), late[0], late[99], late[199], sorted.front(),
-                sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back());
-    EXPECT_GE(sorted.front(), 0.0);
-}
-
 } // namespace
