@@ -86,10 +86,10 @@ cpu_ticks() {
 
 # Busy and total ticks of the whole machine, all cores.
 machine_ticks() {
-    local cpu user nice system idle iowait rest
-    read -r cpu user nice system idle iowait rest </proc/stat
-    local total=$((user + nice + system + idle + iowait))
-    for t in $rest; do total=$((total + t)); done
+    # guest and guest_nice, after steal, are counted in user and nice already.
+    local _ user nice system idle iowait irq softirq steal
+    read -r _ user nice system idle iowait irq softirq steal _ </proc/stat
+    local total=$((user + nice + system + idle + iowait + irq + softirq + steal))
     echo "$((total - idle - iowait)) $total"
 }
 
@@ -154,10 +154,10 @@ saver_run() {
     if [[ $seconds != 0 ]]; then
         local t1 s1 x1 m1 t2 s2 x2 m2
         t1=$(now_ns); s1=$(cpu_ticks "$saver_pid"); x1=$(cpu_ticks "$xvfb_pid")
-        m1=($(machine_ticks))
+        read -r -a m1 <<<"$(machine_ticks)"
         sleep "$seconds"
         t2=$(now_ns); s2=$(cpu_ticks "$saver_pid"); x2=$(cpu_ticks "$xvfb_pid")
-        m2=($(machine_ticks))
+        read -r -a m2 <<<"$(machine_ticks)"
         r_ns=$((t2 - t1))
         r_saver=$((s2 - s1))
         r_xvfb=$((x2 - x1))
