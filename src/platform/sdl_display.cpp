@@ -16,6 +16,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -93,6 +95,27 @@ class RefreshPacer {
   private:
     std::chrono::nanoseconds period_;
     std::chrono::steady_clock::time_point next_;
+};
+
+// The number of frames a presenter put on the screen, said on standard error when it closes if
+// LUNAMERE_FRAME_STATS=1: the whole-process benchmark (bench/scene_cpu.sh) divides the CPU time
+// by it. A frame costs one increment; the environment is read once.
+class FrameStats {
+  public:
+    FrameStats() {
+        const char* wanted = std::getenv("LUNAMERE_FRAME_STATS");
+        report_ = wanted && std::strcmp(wanted, "1") == 0;
+    }
+    ~FrameStats() {
+        if (report_) std::fprintf(stderr, "frames %llu\n", frames_);
+    }
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+    void Presented() { ++frames_; }
+
+  private:
+    unsigned long long frames_ = 0;
+    bool report_ = false;
 };
 
 // The window a presenter shows in: full screen while the presenter lives, then given back.
@@ -184,6 +207,7 @@ class SurfacePresenter final : public IPresenter {
                 SDL_BlitScaled(staging_, nullptr, ws, &d);
         }
         SDL_UpdateWindowSurface(window_.Get());
+        stats_.Presented();
     }
 
     PresenterWindow window_;
@@ -192,6 +216,7 @@ class SurfacePresenter final : public IPresenter {
     SDL_Surface* staging_ = nullptr;
     SDL_Surface* lastSurface_ = nullptr;
     SDL_Rect lastRect_{};
+    FrameStats stats_;
 };
 
 // Uploads each frame to a streaming texture of a hardware renderer, which scales it and waits for
@@ -228,6 +253,7 @@ class RendererPresenter final : public IPresenter {
             SDL_RenderClear(renderer_);
             SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
             SDL_RenderPresent(renderer_);
+            stats_.Presented();
         }
         if (!vsync_) pacer_.Wait();
     }
@@ -239,6 +265,7 @@ class RendererPresenter final : public IPresenter {
     int width_, height_;
     bool vsync_ = false;
     RefreshPacer pacer_;
+    FrameStats stats_;
 };
 
 bool IsSoftwareRasteriser(const char* renderer) {
