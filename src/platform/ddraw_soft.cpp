@@ -67,7 +67,7 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDevice> device, int width, int heig
 SoftSurface::~SoftSurface() {
     auto& list = device_->surfaces;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (dc_) gdi::DestroyDC(dc_);
+    if (dcStore_) gdi::DestroyDC(dcStore_);
     if (attached_) attached_->Release();
 }
 
@@ -185,7 +185,11 @@ HRESULT SoftSurface::GetDC(HDC* out) {
     if (lost_) return DDERR_SURFACELOST;
     if (dc_) return DDERR_DCALREADYCREATED;
     if (locks_ > 0) return DDERR_SURFACEBUSY;
-    dc_ = gdi::CreateMemoryDC(memory_.data(), width_, height_, pitch_, bpp_);
+    if (dcStore_)
+        gdi::ResetMemoryDC(dcStore_, memory_.data(), width_, height_, pitch_, bpp_);
+    else
+        dcStore_ = gdi::CreateMemoryDC(memory_.data(), width_, height_, pitch_, bpp_);
+    dc_ = dcStore_;
     Touch();
     *out = dc_;
     return DD_OK;
@@ -193,7 +197,6 @@ HRESULT SoftSurface::GetDC(HDC* out) {
 
 HRESULT SoftSurface::ReleaseDC(HDC dc) {
     if (!dc_ || dc != dc_) return DDERR_NODC;
-    gdi::DestroyDC(dc_);
     dc_ = nullptr;
     Touch();
     return DD_OK;

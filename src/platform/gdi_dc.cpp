@@ -35,20 +35,33 @@ namespace gdi {
 
 HDC CreateMemoryDC(std::uint8_t* bits, int width, int height, int pitch, int bitsPerPixel) {
     HDC dc = new HDC__;
+    ResetMemoryDC(dc, bits, width, height, pitch, bitsPerPixel);
+    return dc;
+}
+
+void ResetMemoryDC(HDC dc, std::uint8_t* bits, int width, int height, int pitch, int bitsPerPixel) {
+    *dc = HDC__{};
     dc->bits = bits;
     dc->width = width;
     dc->height = height;
     dc->pitch = pitch;
     dc->bitsPerPixel = bitsPerPixel;
-    return dc;
 }
 
-void DestroyDC(HDC dc) { delete dc; }
+void DestroyDC(HDC dc) {
+    delete dc;
+}
 
-HGDIOBJ__& CurrentPen(HDC dc) { return dc->pen ? *dc->pen : gStockObjects[BLACK_PEN]; }
-HGDIOBJ__& CurrentBrush(HDC dc) { return dc->brush ? *dc->brush : gStockObjects[WHITE_BRUSH]; }
+HGDIOBJ__& CurrentPen(HDC dc) {
+    return dc->pen ? *dc->pen : gStockObjects[BLACK_PEN];
+}
+HGDIOBJ__& CurrentBrush(HDC dc) {
+    return dc->brush ? *dc->brush : gStockObjects[WHITE_BRUSH];
+}
 
-void SetWindowDCHooks(WindowDCHooks hooks) { gHooks = hooks; }
+void SetWindowDCHooks(WindowDCHooks hooks) {
+    gHooks = hooks;
+}
 
 } // namespace gdi
 
@@ -82,10 +95,14 @@ int ReleaseDC(HWND window, HDC dc) {
 int GetDeviceCaps(HDC dc, int index) {
     if (!dc) return 0;
     switch (index) {
-    case HORZRES: return dc->width;
-    case VERTRES: return dc->height;
-    case BITSPIXEL: return dc->bitsPerPixel;
-    default: return 0;
+    case HORZRES:
+        return dc->width;
+    case VERTRES:
+        return dc->height;
+    case BITSPIXEL:
+        return dc->bitsPerPixel;
+    default:
+        return 0;
     }
 }
 

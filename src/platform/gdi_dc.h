@@ -44,6 +44,8 @@ HDC CreateMemoryDC(std::uint8_t* bits, int width, int height, int pitch, int bit
 // 8 bpp contexts: the palette entry, and the index of the nearest entry).
 COLORREF ColorOfRaw(HDC dc, DWORD raw);
 DWORD RawOfColor(HDC dc, COLORREF color);
+// Makes a context new again over the given memory, as if just created (no allocation).
+void ResetMemoryDC(HDC dc, std::uint8_t* bits, int width, int height, int pitch, int bitsPerPixel);
 void DestroyDC(HDC dc);
 HGDIOBJ__& CurrentPen(HDC dc);
 HGDIOBJ__& CurrentBrush(HDC dc);

@@ -1,17 +1,20 @@
 // Pens and solid brushes: creation, selection into a context, deletion. Every object made here is
-// kept in a table of live objects, so that a stale or doubly deleted handle is refused instead of
-// being touched.
+// kept in a table, so that a stale or doubly deleted handle is refused instead of being touched.
+// Deleted objects are kept for reuse: the clock makes and deletes a pen and a brush every frame,
+// and that must not cost an allocation each time.
 #include "gdi_objects.h"
 
 #include <mutex>
 #include <new>
-#include <unordered_set>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
 struct ObjectTable {
     std::mutex mutex;
-    std::unordered_set<const HGDIOBJ__*> live;
+    std::unordered_map<const HGDIOBJ__*, bool> made; // every object ever made, and whether live
+    std::vector<HGDIOBJ__*> spare;                   // deleted, ready to be made again
 };
 
 ObjectTable& Objects() {
@@ -20,11 +23,26 @@ ObjectTable& Objects() {
 }
 
 HGDIOBJ Make(HGDIOBJ__::Kind kind, int style, int width, COLORREF color) {
-    auto* object = new (std::nothrow) HGDIOBJ__{kind, style, width, color, false};
-    if (!object) return nullptr;
     ObjectTable& t = Objects();
     std::lock_guard lock(t.mutex);
-    t.live.insert(object);
+    HGDIOBJ__* object = nullptr;
+    if (!t.spare.empty()) {
+        object = t.spare.back();
+        t.spare.pop_back();
+        *object = HGDIOBJ__{kind, style, width, color, false};
+        t.made[object] = true;
+        return object;
+    }
+    object = new (std::nothrow) HGDIOBJ__{kind, style, width, color, false};
+    if (!object) return nullptr;
+    try {
+        t.made.emplace(object, true);
+        t.spare.reserve(t.made.size());
+    } catch (const std::bad_alloc&) {
+        t.made.erase(object);
+        delete object;
+        return nullptr;
+    }
     return object;
 }
 
@@ -37,7 +55,10 @@ bool IsStock(const HGDIOBJ__* object) {
 
 // Stock objects live forever; ours while they are in the table. Caller holds the table's lock.
 bool Alive(const ObjectTable& t, const HGDIOBJ__* object) {
-    return object && (IsStock(object) || t.live.count(object) != 0);
+    if (!object) return false;
+    if (IsStock(object)) return true;
+    const auto it = t.made.find(object);
+    return it != t.made.end() && it->second;
 }
 
 } // namespace
@@ -91,8 +112,9 @@ BOOL DeleteObject(HGDIOBJ object) {
     ObjectTable& t = Objects();
     std::unique_lock lock(t.mutex);
     if (IsStock(object)) return TRUE; // deleting a stock object is harmless and does nothing
-    if (t.live.erase(object) == 0) return FALSE;
-    lock.unlock();
-    delete object;
+    const auto it = t.made.find(object);
+    if (it == t.made.end() || !it->second) return FALSE;
+    it->second = false;
+    t.spare.push_back(object); // room was reserved when the object was made
     return TRUE;
 }

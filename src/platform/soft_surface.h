@@ -1,5 +1,6 @@
 // The software surfaces behind IDirectDrawSurface7: pixel memory in the display mode's format,
-// the source colour key, and the lost/locked state. Shared by the DirectDraw object and the blitter.
+// the source colour key, and the lost/locked state. Shared by the DirectDraw object and the
+// blitter.
 #pragma once
 
 #include "ddraw.h"
@@ -88,10 +89,12 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     bool hasKey_ = false;
     DWORD key_ = 0;
     int locks_ = 0;
-    HDC dc_ = nullptr;
+    HDC dc_ = nullptr; // the context handed out by GetDC, until ReleaseDC
+    HDC dcStore_ =
+        nullptr; // made on the first GetDC and reused: a frame's overlays allocate nothing
     std::uint64_t generation_ = 0;
     BlitCachePtr cache_;
-    SoftSurface* attached_ = nullptr; // the back buffer of a primary surface, with a reference
+    SoftSurface* attached_ = nullptr;    // the back buffer of a primary surface, with a reference
     std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; the last ramp set, null before any
     bool gammaIdentity_ = true;          // the ramp set changes no colour: present none
 

@@ -19,6 +19,10 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -28,18 +32,31 @@ void operator delete(void* p, std::size_t) noexcept {
 
 namespace {
 
-TEST_F(SceneTest, AFrameAllocatesNothing) {
-    // The clock and the frame-rate line are left out: they draw through device contexts, pens
-    // and brushes, which the platform makes for each use as GDI does.
-    CreateScene();
-    form->DDtimer1->SetEnabled(false); // the test ticks by hand
-    Frame();
-    for (int i = 0; i < 40; ++i) {
-        form->DDtimer1Timer(nullptr);
-        const long before = g_allocations.load();
+class SceneAllocationTest : public SceneTest {
+  protected:
+    // Builds the scene and counts what 40 frames allocate once it runs.
+    void ExpectFramesAllocateNothing() {
+        CreateScene();
+        form->DDtimer1->SetEnabled(false); // the test ticks by hand
         Frame();
-        ASSERT_EQ(g_allocations.load() - before, 0) << "frame " << i;
+        for (int i = 0; i < 40; ++i) {
+            form->DDtimer1Timer(nullptr);
+            const long before = g_allocations.load();
+            Frame();
+            ASSERT_EQ(g_allocations.load() - before, 0) << "frame " << i;
+        }
     }
+};
+
+// The frame-rate line is left out: its text is rasterised again whenever the figure changes.
+TEST_F(SceneAllocationTest, AFrameAllocatesNothing) {
+    ExpectFramesAllocateNothing();
+}
+
+// The clock takes a device context, a pen and a brush every frame; they are reused.
+TEST_F(SceneAllocationTest, AFrameWithTheClockAllocatesNothing) {
+    settings.flag_clock = true;
+    ExpectFramesAllocateNothing();
 }
 
 } // namespace
