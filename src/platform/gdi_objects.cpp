@@ -15,6 +15,10 @@ struct ObjectTable {
     std::mutex mutex;
     std::unordered_map<const HGDIOBJ__*, bool> made; // every object ever made, and whether live
     std::vector<HGDIOBJ__*> spare;                   // deleted, ready to be made again
+
+    ~ObjectTable() {
+        for (const auto& entry : made) delete const_cast<HGDIOBJ__*>(entry.first);
+    }
 };
 
 ObjectTable& Objects() {
