@@ -1,6 +1,6 @@
 // The picture classes: reading BMP files (palette, run-length, both row orders) and JPEGs,
 // copying between pictures and canvases, and what bad files do.
-#include "picture_bytes.h"
+#include "support/picture_bytes.h"
 
 #include "platform/resources.h"
 #include "platform/vcl_controls.h"

@@ -82,6 +82,25 @@ inline std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::ui
     return bits;
 }
 
+// A 24-bit bottom-up BMP file of width x height in the colours `color(x, y)` gives.
+inline std::vector<std::uint8_t> Bmp24File(int width, int height,
+                                           const std::function<COLORREF(int, int)>& color) {
+    std::vector<std::vector<std::uint8_t>> rows(static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        auto& row = rows[static_cast<size_t>(y)];
+        for (int x = 0; x < width; ++x) {
+            const COLORREF k = color(x, y);
+            row.insert(row.end(), {GetBValue(k), GetGValue(k), GetRValue(k)});
+        }
+    }
+    Bmp b;
+    b.width = width;
+    b.height = height;
+    b.bitCount = 24;
+    b.bits = StoreRows(rows, false);
+    return BmpFile(b);
+}
+
 // A JPEG of width x height in the colours `color(x, y)` gives, 4:4:4, at the given quality.
 inline std::vector<std::uint8_t> Jpeg(int width, int height,
                                       const std::function<COLORREF(int, int)>& color,
