@@ -111,8 +111,12 @@ class DialogE2E : public ::testing::Test {
     }
 
     void Click(unsigned long window, Point p) {
+        // The pointer settles over the control before the press, as a user's does: a press that
+        // arrives with the move can reach the control before it knows the pointer is over it.
         ASSERT_TRUE(x.Xdotool({"mousemove", "--window", std::to_string(window), std::to_string(p.x),
-                               std::to_string(p.y), "click", "1"}));
+                               std::to_string(p.y)}));
+        std::this_thread::sleep_for(50ms);
+        ASSERT_TRUE(x.Xdotool({"click", "1"}));
         // Let the dialog draw the result before the next look.
         std::this_thread::sleep_for(150ms);
     }
