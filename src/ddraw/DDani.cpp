@@ -4,13 +4,10 @@
 
 #include <cstdint>
 
-TDDani::TDDani(TComponent* Owner) : TCustomControl(Owner), FBitmap(new TBitmap) {
-    SetBounds(GetLeft(), GetTop(), 40, 40);
-}
+TDDani::TDDani(TComponent* Owner) : TDDsprite(Owner) {}
 
 TDDani::~TDDani() {
     CloseSurface();
-    delete FBitmap;
 }
 
 void TDDani::Fail(const char* text, int slot) {
@@ -24,16 +21,6 @@ void TDDani::Fail(const char* text, int slot) {
 
 IDirectDrawSurface7* TDDani::GetFrameSurface(int i) const {
     return IsSlot(i) ? FpSurface[i] : nullptr;
-}
-
-void TDDani::SetBitmap(TBitmap* Value) {
-    if (!Value) return;
-    Invalidate();
-    FBitmap->Assign(Value);
-}
-
-void TDDani::Paint() {
-    GetCanvas()->Draw(0, 0, FBitmap);
 }
 
 void TDDani::CreateSurface() {

@@ -11,14 +11,11 @@ bool FitsInt(std::int64_t v) {
 }
 } // namespace
 
-TDDbmp::TDDbmp(TComponent* Owner) : TCustomControl(Owner), FBitmap(new TBitmap) {
-    SetBounds(GetLeft(), GetTop(), 40, 40);
-}
+TDDbmp::TDDbmp(TComponent* Owner) : TDDsprite(Owner) {}
 
 TDDbmp::~TDDbmp() {
     if (FpSurface) FpSurface->Release();
     FpSurface = nullptr;
-    delete FBitmap;
 }
 
 void TDDbmp::Fail(const char* text, bool release) {
@@ -28,16 +25,6 @@ void TDDbmp::Fail(const char* text, bool release) {
         FpSurface = nullptr;
     }
     if (OnError) OnError(this);
-}
-
-void TDDbmp::SetBitmap(TBitmap* Value) {
-    if (!Value) return;
-    Invalidate();
-    FBitmap->Assign(Value);
-}
-
-void TDDbmp::Paint() {
-    GetCanvas()->Draw(0, 0, FBitmap);
 }
 
 void TDDbmp::CreateSurface() {
