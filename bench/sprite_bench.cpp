@@ -6,8 +6,8 @@
 #include "ddraw/DDani.h"
 #include "ddraw/DDbmp.h"
 #include "ddraw/DDmain.h"
-#include "platform/memory_display.h"
-#include "platform/pixel_format.h"
+#include "platform/backend/memory/memory_display.h"
+#include "platform/pixels/pixel_format.h"
 #include "support/forwarding_surface.h"
 #include "synthetic_scene.h"
 

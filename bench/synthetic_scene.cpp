@@ -1,6 +1,6 @@
 #include "synthetic_scene.h"
 
-#include "platform/pixel_format.h"
+#include "platform/pixels/pixel_format.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // flat red, a ship, cross-shaped stars.
 #pragma once
 
-#include "platform/vcl_graphics.h"
+#include "platform/vcl/vcl_graphics.h"
 
 namespace bench {
 

@@ -1,15 +1,25 @@
-# lunamere_library(<name> <folder> <dependencies>...): a static library of every .cpp in the
-# folder (the shell's main.cpp excepted), with src/ as its include root.
+# lunamere_library(<name> <folder> [PUBLIC|PRIVATE] <dependencies>...): a static library of every
+# .cpp in the folder (the shell's main.cpp excepted), with src/ as its include root. Dependencies
+# are PUBLIC unless a PRIVATE keyword says otherwise; a folder of headers only makes an INTERFACE
+# library.
 function(lunamere_library name dir)
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
   list(FILTER sources EXCLUDE REGEX "/src/shell/main\\.cpp$")
+  set(deps ${ARGN})
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} PUBLIC ${ARGN})
+    if(deps)
+      list(GET deps 0 first)
+      if(NOT first MATCHES "^(PUBLIC|PRIVATE|INTERFACE)$")
+        list(PREPEND deps PUBLIC)
+      endif()
+      target_link_libraries(${name} ${deps})
+    endif()
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${CMAKE_SOURCE_DIR}/src")
-    target_link_libraries(${name} INTERFACE ${ARGN})
+    list(REMOVE_ITEM deps PUBLIC PRIVATE INTERFACE)
+    target_link_libraries(${name} INTERFACE ${deps})
   endif()
 endfunction()

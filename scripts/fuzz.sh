@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DLUNAMERE_FUZZ=ON -DLUNAMERE_TESTS=ON \
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DLUNAMERE_FUZZ=ON -DLUNAMERE_WERROR=ON -DLUNAMERE_TESTS=ON \
   -DLUNAMERE_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 ninja -C "$build" fuzz_all
 for exe in "$build"/fuzz/*_fuzz; do

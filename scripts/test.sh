@@ -19,7 +19,7 @@ done
 scripts/setup.sh
 
 build=build
-args=()
+args=(-DLUNAMERE_WERROR=ON)
 if [ -n "$sanitize" ]; then
   build="build-${sanitize//,/-}"
   args+=(-DLUNAMERE_SANITIZE="$sanitize" -DLUNAMERE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "ddraw/DDmain.h"
-#include "platform/ddraw.h"
-#include "platform/vcl_core.h"
+#include "ddraw.h"
+#include "platform/vcl/vcl_core.h"
 
 class TDDgamma : public TComponent {
   public:

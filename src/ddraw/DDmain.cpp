@@ -1,8 +1,8 @@
 #include "DDmain.h"
 
-#include "platform/gdi.h"
-#include "platform/mmtimer.h"
-#include "platform/winsys.h"
+#include "gdi.h"
+#include "mmtimer.h"
+#include "winsys.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // restores lost surfaces. The other components reach the display through it.
 #pragma once
 
-#include "platform/ddraw.h"
-#include "platform/vcl_core.h"
-#include "platform/vcl_forms.h"
+#include "ddraw.h"
+#include "platform/vcl/vcl_core.h"
+#include "platform/vcl/vcl_forms.h"
 
 class TDDmain : public TComponent {
   public:

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "DDmain.h"
-#include "platform/ddraw.h"
-#include "platform/vcl_controls.h"
-#include "platform/vcl_graphics.h"
+#include "ddraw.h"
+#include "platform/vcl/vcl_controls.h"
+#include "platform/vcl/vcl_graphics.h"
 
 class TDDsprite : public TCustomControl {
   public:

@@ -2,8 +2,8 @@
 // on every second tick, straight from the multimedia timer's own thread.
 #pragma once
 
-#include "platform/mmtimer.h"
-#include "platform/vcl_core.h"
+#include "mmtimer.h"
+#include "platform/vcl/vcl_core.h"
 
 #include <atomic>
 

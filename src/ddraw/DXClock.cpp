@@ -1,6 +1,6 @@
 #include "ddraw/DXClock.h"
 
-#include "platform/winsys.h"
+#include "winsys.h"
 
 #include <climits>
 #include <cmath>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "ddraw/DDmain.h"
-#include "platform/gdi.h"
-#include "platform/vcl_core.h"
+#include "gdi.h"
+#include "platform/vcl/vcl_core.h"
 
 class TDXClock : public TComponent {
   public:

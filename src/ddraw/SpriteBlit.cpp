@@ -1,6 +1,6 @@
 #include "SpriteBlit.h"
 
-#include "platform/gdi.h"
+#include "gdi.h"
 
 #include <cstdint>
 #include <cstring>

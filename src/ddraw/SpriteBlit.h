@@ -3,7 +3,7 @@
 // the raw pixel value of a colour.
 #pragma once
 
-#include "platform/ddraw.h"
+#include "ddraw.h"
 
 namespace sprite {
 

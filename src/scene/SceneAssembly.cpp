@@ -2,7 +2,7 @@
 // actually opened, given its surfaces and placed, once. A frame then only copies surfaces.
 #include "Unit1.h"
 
-#include "platform/crt_random.h"
+#include "platform/crt/crt_random.h"
 
 #include <ctime>
 

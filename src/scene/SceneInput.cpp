@@ -3,7 +3,7 @@
 // the arrow keys move the clock, each change saved at once.
 #include "Unit1.h"
 
-#include "platform/winsys.h"
+#include "winsys.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "Unit1.h"
 
-#include "platform/winsys.h"
+#include "winsys.h"
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     // The window as designed: no border, black, and the handlers of the keys and the mouse.

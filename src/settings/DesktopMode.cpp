@@ -1,6 +1,6 @@
 #include "DesktopMode.h"
 
-#include "platform/gdi.h"
+#include "gdi.h"
 
 DesktopMode CurrentDesktopMode() {
     DesktopMode mode;

@@ -1,6 +1,6 @@
 #include "SetReg.h"
 
-#include "platform/registry.h"
+#include "platform/vcl/registry.h"
 
 #include <cfloat>
 #include <cmath>

@@ -4,7 +4,7 @@
 // seen at once by the next read anywhere.
 #pragma once
 
-#include "platform/vcl_core.h"
+#include "platform/vcl/vcl_core.h"
 
 class TSetReg : public TComponent {
   public:

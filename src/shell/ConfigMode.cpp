@@ -2,9 +2,9 @@
 // means, ends the program.
 #include "SaverModes.h"
 
-#include "platform/vcl_application.h"
-#include "settings/Unit2.h"
-#include "settings/view/DialogView.h"
+#include "platform/vcl/vcl_application.h"
+#include "settings/dialog/Unit2.h"
+#include "settings/dialog/view/DialogView.h"
 
 int RunConfigMode() {
     Application->Initialize();

@@ -1,6 +1,6 @@
 #include "SaverModes.h"
 
-#include "platform/vcl_sysutils.h"
+#include "platform/vcl/vcl_sysutils.h"
 
 TSaverMode SelectSaverMode(const AnsiString& firstArgument) {
     const AnsiString upper = UpperCase(firstArgument);

@@ -2,8 +2,8 @@
 // library that only some systems have; without it, or without its entry point, a box says so.
 #include "SaverModes.h"
 
-#include "platform/vcl_sysutils.h"
-#include "platform/winsys.h"
+#include "platform/vcl/vcl_sysutils.h"
+#include "winsys.h"
 
 #include <cstdint>
 

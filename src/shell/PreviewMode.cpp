@@ -3,11 +3,11 @@
 // initialised.
 #include "SaverModes.h"
 
-#include "platform/gdi.h"
-#include "platform/vcl_application.h"
-#include "platform/vcl_graphics.h"
-#include "platform/vcl_sysutils.h"
-#include "platform/winsys.h"
+#include "gdi.h"
+#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_graphics.h"
+#include "platform/vcl/vcl_sysutils.h"
+#include "winsys.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "SaverModes.h"
 #include "VersionInfo.h"
 
-#include "platform/vcl_application.h"
+#include "platform/vcl/vcl_application.h"
 
 #include <cstdio>
 #include <cstring>

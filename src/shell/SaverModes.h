@@ -2,7 +2,7 @@
 // the process's exit code.
 #pragma once
 
-#include "platform/vcl_core.h"
+#include "platform/vcl/vcl_core.h"
 
 // Mode selection: the mode a first command-line argument asks for. Case is ignored; the first
 // character is the switch character ('/' or '-'), the second the mode letter: P preview,

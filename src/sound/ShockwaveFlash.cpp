@@ -2,7 +2,7 @@
 
 #include "looping_playback.h"
 #include "mp3_decoder.h"
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "swf_reader.h"
 
 #include <cstdio>

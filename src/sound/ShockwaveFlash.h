@@ -3,8 +3,8 @@
 // switched on) and Stop when it shuts down; nothing else.
 #pragma once
 
-#include "platform/audio_out.h"
-#include "platform/vcl_core.h"
+#include "platform/display/audio_out.h"
+#include "platform/vcl/vcl_core.h"
 
 #include <cstdint>
 #include <memory>

@@ -2,7 +2,7 @@
 // pulls from while the movie plays.
 #pragma once
 
-#include "platform/audio_out.h"
+#include "platform/display/audio_out.h"
 
 #include <atomic>
 #include <cstddef>

@@ -2,8 +2,8 @@
 // layout and key colour, and that the pieces of the scene fit together.
 #include "assets/picture_reader.h"
 
-#include "platform/pixel_format.h"
-#include "platform/resources.h"
+#include "platform/pixels/pixel_format.h"
+#include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
 

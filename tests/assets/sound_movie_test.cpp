@@ -1,7 +1,7 @@
 // The built-in sound movie, read back from the executable's resources: an uncompressed SWF of
 // version 6 whose tags, in order, set a white background, give an empty stream-sound header,
 // define one MP3 sound and start it looping, show the frame and end.
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // for a level or three slopes, the picture shown through the ramp after a flip, and failed reads
 // and writes of the ramp.
 #include "ddraw/DDgamma.h"
-#include "platform/ddraw_testing.h"
-#include "platform/gdi.h"
-#include "platform/memory_display.h"
-#include "platform/pixel_format.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "gdi.h"
+#include "platform/backend/memory/memory_display.h"
+#include "platform/pixels/pixel_format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The analog clock on the software display: its tables and derived sizes, the hands and marks at
 // fixed local times probed pixel by pixel on the back buffer, and clocks hanging off the screen.
 #include "ddraw/DXClock.h"
-#include "platform/ddraw_testing.h"
-#include "platform/memory_display.h"
-#include "platform/winsys.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/backend/memory/memory_display.h"
+#include "winsys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The GDI rasteriser on a 10x10 context in each surface format: bounding-box and end-point
 // conventions, pen against brush, the alternate fill rule, and shapes far off every edge, which
 // must never write outside the context's pixels.
-#include "platform/gdi_dc.h"
-#include "platform/pixel_format.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/pixels/pixel_format.h"
 
 #include <gtest/gtest.h>
 

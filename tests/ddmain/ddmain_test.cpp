@@ -1,8 +1,8 @@
 #include "ddraw/DDmain.h"
-#include "platform/ddraw_testing.h"
-#include "platform/memory_display.h"
-#include "platform/mmtimer.h"
-#include "platform/winsys.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/backend/memory/memory_display.h"
+#include "mmtimer.h"
+#include "winsys.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // what the user's actions change, and what OK and Cancel leave in the settings file.
 #include "settings/private_config.h"
 
-#include "platform/ddraw_testing.h"
-#include "platform/display.h"
-#include "platform/memory_display.h"
-#include "platform/vcl_application.h"
-#include "platform/winsys.h"
-#include "settings/Unit2.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/display/display.h"
+#include "platform/backend/memory/memory_display.h"
+#include "platform/vcl/vcl_application.h"
+#include "winsys.h"
+#include "settings/dialog/Unit2.h"
 
 #include <map>
 #include <string>

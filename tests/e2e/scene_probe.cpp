@@ -4,8 +4,8 @@
 // Esc closes it.
 //   scene_probe <width> <height> <bpp> [--wait-when-idle] [--saver-running]
 #include "ddraw/DDmain.h"
-#include "platform/vcl_application.h"
-#include "platform/winsys.h"
+#include "platform/vcl/vcl_application.h"
+#include "winsys.h"
 
 #include <cstdio>
 #include <cstdlib>

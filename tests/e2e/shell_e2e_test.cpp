@@ -1,7 +1,7 @@
 // The real executable: its modes from the command line, on a private X server or without one.
 #include "e2e/x_session.h"
 
-#include "platform/vcl_graphics.h"
+#include "platform/vcl/vcl_graphics.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

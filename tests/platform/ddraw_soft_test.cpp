@@ -1,6 +1,6 @@
 #include "support/soft_display.h"
 
-#include "platform/pixel_format.h"
+#include "platform/pixels/pixel_format.h"
 
 #include <set>
 #include <string>

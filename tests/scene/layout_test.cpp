@@ -1,4 +1,4 @@
-#include "platform/crt_random.h"
+#include "platform/crt/crt_random.h"
 #include "scene/SceneLayout.h"
 
 #include <gtest/gtest.h>

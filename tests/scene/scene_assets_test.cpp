@@ -2,10 +2,10 @@
 // and frames, and no key colour of the silhouette, the ship or the stars reaches the screen.
 #include "scene/Unit1.h"
 
-#include "platform/ddraw_testing.h"
-#include "platform/memory_display.h"
-#include "platform/vcl_application.h"
-#include "platform/winsys.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/backend/memory/memory_display.h"
+#include "platform/vcl/vcl_application.h"
+#include "winsys.h"
 
 #include <gtest/gtest.h>
 

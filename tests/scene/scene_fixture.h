@@ -5,10 +5,10 @@
 #include "scene/Unit1.h"
 #include "scene_pictures.h"
 
-#include "platform/ddraw_testing.h"
-#include "platform/memory_display.h"
-#include "platform/vcl_application.h"
-#include "platform/winsys.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/backend/memory/memory_display.h"
+#include "platform/vcl/vcl_application.h"
+#include "winsys.h"
 #include "settings/SaverSettings.h"
 
 #include <gtest/gtest.h>

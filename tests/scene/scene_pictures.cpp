@@ -1,6 +1,6 @@
 #include "scene_pictures.h"
 
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "support/picture_bytes.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // pixel tells which sprite and which frame reached the screen.
 #pragma once
 
-#include "platform/wintypes.h"
+#include "wintypes.h"
 
 namespace scenepics {
 

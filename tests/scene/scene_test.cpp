@@ -3,7 +3,7 @@
 // counters, and the one error box of a display that fails.
 #include "scene_fixture.h"
 
-#include "platform/crt_random.h"
+#include "platform/crt/crt_random.h"
 
 #include <ctime>
 

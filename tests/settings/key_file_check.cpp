@@ -1,7 +1,7 @@
 #include "key_file_check.h"
 
-#include "platform/registry_api.h"
-#include "platform/registry_text.h"
+#include "registry_api.h"
+#include "platform/registry/registry_text.h"
 
 #include <cstdint>
 #include <vector>

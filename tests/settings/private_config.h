@@ -2,7 +2,7 @@
 // helpers to put bytes in the saver's key file and read them back.
 #pragma once
 
-#include "platform/registry.h"
+#include "platform/vcl/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // moment leaves a whole file.
 #include "private_config.h"
 
-#include "platform/registry_text.h"
+#include "platform/registry/registry_text.h"
 #include "settings/SetReg.h"
 
 #include <signal.h>

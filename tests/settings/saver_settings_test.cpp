@@ -1,7 +1,7 @@
 #include "private_config.h"
 
-#include "platform/display.h"
-#include "platform/memory_display.h"
+#include "platform/display/display.h"
+#include "platform/backend/memory/memory_display.h"
 #include "settings/SaverSettings.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 #include "shell/SaverEntry.h"
 #include "shell/SaverModes.h"
 
-#include "platform/vcl_application.h"
-#include "platform/winsys.h"
+#include "platform/vcl/vcl_application.h"
+#include "winsys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "sound/mp3_decoder.h"
 
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "sound/swf_reader.h"
 #include "sound/test_movie.h"
 

@@ -2,7 +2,7 @@
 // SDL_DISKAUDIOFILE names (set for this test, with SDL_AUDIODRIVER=disk, by its CMakeLists).
 #include "sound/ShockwaveFlash.h"
 
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "sound/mp3_decoder.h"
 #include "sound/test_movie.h"
 

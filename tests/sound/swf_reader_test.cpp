@@ -1,6 +1,6 @@
 #include "sound/swf_reader.h"
 
-#include "platform/resources.h"
+#include "platform/resources/resources.h"
 #include "sound/test_movie.h"
 
 #include <gtest/gtest.h>

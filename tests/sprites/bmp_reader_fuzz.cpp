@@ -1,5 +1,5 @@
 // Feeds outside bytes to the BMP reader, as a whole file and as a packed DIB.
-#include "platform/bmp_reader.h"
+#include "platform/codecs/bmp_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Feeds outside bytes to the JPEG reader.
-#include "platform/jpeg_reader.h"
+#include "platform/codecs/jpeg_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The colour-keyed BltFast against a plain reference loop, in every depth, on random sprites:
 // fresh keys, cut rectangles, and pixels changed behind the blitter's back through Lock, GetDC
 // and Restore.
-#include "platform/gdi.h"
-#include "platform/pixel_format.h"
+#include "gdi.h"
+#include "platform/pixels/pixel_format.h"
 #include "support/soft_display.h"
 
 #include <random>

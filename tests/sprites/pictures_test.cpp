@@ -2,9 +2,9 @@
 // copying between pictures and canvases, and what bad files do.
 #include "support/picture_bytes.h"
 
-#include "platform/resources.h"
-#include "platform/vcl_controls.h"
-#include "platform/vcl_graphics.h"
+#include "platform/resources/resources.h"
+#include "platform/vcl/vcl_controls.h"
+#include "platform/vcl/vcl_graphics.h"
 
 #include <gtest/gtest.h>
 

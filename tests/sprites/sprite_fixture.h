@@ -3,10 +3,10 @@
 #pragma once
 
 #include "ddraw/DDmain.h"
-#include "platform/ddraw_testing.h"
-#include "platform/memory_display.h"
-#include "platform/pixel_format.h"
-#include "platform/vcl_graphics.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/backend/memory/memory_display.h"
+#include "platform/pixels/pixel_format.h"
+#include "platform/vcl/vcl_graphics.h"
 #include "support/forwarding_surface.h"
 
 #include <gtest/gtest.h>

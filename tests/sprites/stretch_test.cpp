@@ -1,8 +1,8 @@
 // StretchBlt in its two modes, and pixels of palette contexts, probed pixel by pixel on contexts
 // over small buffers.
-#include "platform/gdi.h"
-#include "platform/gdi_dc.h"
-#include "platform/pixel_format.h"
+#include "gdi.h"
+#include "platform/gdi/gdi_dc.h"
+#include "platform/pixels/pixel_format.h"
 
 #include <gtest/gtest.h>
 

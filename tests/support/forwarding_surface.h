@@ -2,7 +2,7 @@
 // watch what a component does to the back buffer. Its reference count belongs to its owner.
 #pragma once
 
-#include "platform/ddraw.h"
+#include "ddraw.h"
 
 class ForwardingSurface : public IDirectDrawSurface7 {
   public:

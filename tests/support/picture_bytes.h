@@ -2,7 +2,7 @@
 // says, and JPEGs compressed with libjpeg.
 #pragma once
 
-#include "platform/wintypes.h"
+#include "wintypes.h"
 
 #include <cstdint>
 #include <cstdio>

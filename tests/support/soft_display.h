@@ -2,9 +2,9 @@
 // point of most component tests.
 #pragma once
 
-#include "platform/ddraw.h"
-#include "platform/ddraw_testing.h"
-#include "platform/memory_display.h"
+#include "ddraw.h"
+#include "platform/ddraw/ddraw_testing.h"
+#include "platform/backend/memory/memory_display.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/mmtimer.h"
+#include "mmtimer.h"
 #include "timer/tick_log.h"
 
 #include <gtest/gtest.h>

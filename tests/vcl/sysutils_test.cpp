@@ -1,5 +1,5 @@
 // StrToInt and UpperCase as the entry point uses them.
-#include "platform/vcl_sysutils.h"
+#include "platform/vcl/vcl_sysutils.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The user-interface and kernel services: the cursor's counter, the system version, the
 // screen-saver mark, and the shell's "open" with its one argument.
-#include "platform/winsys.h"
+#include "winsys.h"
 
 #include <gtest/gtest.h>
 

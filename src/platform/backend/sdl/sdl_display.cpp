@@ -1,0 +1,366 @@
+// The program's display backend: the displays SDL knows, and a presenter that shows the software
+// primary surface in a full-screen-desktop SDL window, scaled to the screen keeping its aspect.
+//
+// Two ways to put a frame on the screen, chosen once per process. With a hardware OpenGL driver,
+// an SDL renderer scales on the GPU and its present waits for vertical sync. Without one (Mesa's
+// llvmpipe on a server or in a virtual machine), the same renderer costs 12 ms of CPU per
+// 1280x1024 frame and 18 ms at 1920x1080, while copying into the window's own surface (XShm on
+// X11) costs under 1 ms; that path has no vertical sync, so the presenter sleeps to the next
+// refresh itself. Either way a flip never spins.
+#include "platform/display/display.h"
+
+#include "ddraw.h"
+#include "platform/pixels/gamma_lut.h"
+#include "platform/backend/sdl/sdl_video.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// XRGB8888 of every RGB565 value, made once: a look-up is cheaper than widening three channels
+// per pixel.
+const std::uint32_t* Rgb565Table() {
+    static const std::vector<std::uint32_t> table = [] {
+        std::vector<std::uint32_t> t(65536);
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            t[v] = (((v >> 11) & 0x1F) * 255 / 31) << 16 | (((v >> 5) & 0x3F) * 255 / 63) << 8 |
+                   (v & 0x1F) * 255 / 31;
+        return t;
+    }();
+    return table.data();
+}
+
+// Converts one frame into XRGB8888 rows, applying the gamma ramp when there is one.
+void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
+    gammalut::Tables lut{};
+    if (f.gamma) lut = gammalut::Build(*f.gamma);
+    const std::uint32_t* rgb565 = f.bitsPerPixel == 16 ? Rgb565Table() : nullptr;
+    for (int y = 0; y < f.height; ++y) {
+        const std::uint8_t* s = f.pixels + static_cast<size_t>(y) * f.pitch;
+        auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<size_t>(y) * dstPitch);
+        if (f.bitsPerPixel == 32 && !f.gamma) {
+            std::memcpy(d, s, static_cast<size_t>(f.width) * 4);
+            continue;
+        }
+        if (rgb565 && !f.gamma) {
+            for (int x = 0; x < f.width; ++x)
+                d[x] = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
+            continue;
+        }
+        for (int x = 0; x < f.width; ++x) {
+            std::uint32_t r, g, b;
+            if (rgb565) {
+                const std::uint32_t v = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
+                r = (v >> 16) & 0xFF;
+                g = (v >> 8) & 0xFF;
+                b = v & 0xFF;
+            } else {
+                const int bytes = f.bitsPerPixel / 8;
+                b = s[bytes * x];
+                g = s[bytes * x + 1];
+                r = s[bytes * x + 2];
+            }
+            if (f.gamma) {
+                r = lut.r[r];
+                g = lut.g[g];
+                b = lut.b[b];
+            }
+            d[x] = (r << 16) | (g << 8) | b;
+        }
+    }
+}
+
+// Sleeps to the next refresh of a steady cadence: where nothing waits for vertical sync, this is
+// what keeps the frame loop from running flat out.
+class RefreshPacer {
+  public:
+    explicit RefreshPacer(int refreshHz)
+        : period_(std::chrono::nanoseconds(1'000'000'000LL / (refreshHz > 0 ? refreshHz : 60))),
+          next_(std::chrono::steady_clock::now()) {}
+    void Wait() {
+        next_ += period_;
+        const auto now = std::chrono::steady_clock::now();
+        if (next_ < now - period_) next_ = now; // fell behind: start a new cadence
+        std::this_thread::sleep_until(next_);
+    }
+
+  private:
+    std::chrono::nanoseconds period_;
+    std::chrono::steady_clock::time_point next_;
+};
+
+// The number of frames a presenter put on the screen, said on standard error when it closes if
+// LUNAMERE_FRAME_STATS=1: the whole-process benchmark (bench/scene_cpu.sh) divides the CPU time
+// by it. A frame costs one increment; the environment is read once.
+class FrameStats {
+  public:
+    FrameStats() {
+        const char* wanted = std::getenv("LUNAMERE_FRAME_STATS");
+        report_ = wanted && std::strcmp(wanted, "1") == 0;
+    }
+    ~FrameStats() {
+        if (report_) std::fprintf(stderr, "frames %llu\n", frames_);
+    }
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+    void Presented() { ++frames_; }
+
+  private:
+    unsigned long long frames_ = 0;
+    bool report_ = false;
+};
+
+// The window a presenter shows in: full screen while the presenter lives, then given back.
+class PresenterWindow {
+  public:
+    PresenterWindow(SDL_Window* window, bool owns) : window_(window), owns_(owns) {
+        sdlvideo::SetFullscreenWindow(window_);
+    }
+    ~PresenterWindow() {
+        sdlvideo::SetFullscreenWindow(nullptr);
+        sdlvideo::ClearModeView(window_);
+        if (owns_)
+            SDL_DestroyWindow(window_);
+        else
+            SDL_SetWindowFullscreen(window_, 0);
+    }
+    PresenterWindow(const PresenterWindow&) = delete;
+    PresenterWindow& operator=(const PresenterWindow&) = delete;
+    SDL_Window* Get() const { return window_; }
+
+  private:
+    SDL_Window* window_;
+    bool owns_;
+};
+
+// The mode's width x height fitted into the window, keeping its aspect, centred.
+SDL_Rect FitRect(int windowW, int windowH, int width, int height) {
+    SDL_Rect r{0, 0, windowW, windowH};
+    if (static_cast<long long>(windowW) * height <= static_cast<long long>(windowH) * width)
+        r.h = static_cast<int>(static_cast<long long>(windowW) * height / width);
+    else
+        r.w = static_cast<int>(static_cast<long long>(windowH) * width / height);
+    r.x = (windowW - r.w) / 2;
+    r.y = (windowH - r.h) / 2;
+    return r;
+}
+
+// Copies each frame into the window's surface (scaled by SDL's software stretch when the mode
+// is not the screen's size) and paces itself.
+class SurfacePresenter final : public IPresenter {
+  public:
+    SurfacePresenter(SDL_Window* window, bool owns, int width, int height, int refreshHz)
+        : window_(window, owns), width_(width), height_(height), pacer_(refreshHz) {
+        // Mouse positions are the mode's from the start, not only from the first frame on.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window, &w, &h);
+        const SDL_Rect view = FitRect(w, h, width_, height_);
+        sdlvideo::SetModeView(window, view.x, view.y, view.w, view.h, width_, height_);
+    }
+    ~SurfacePresenter() override {
+        if (staging_) SDL_FreeSurface(staging_);
+    }
+    bool Ok() { return SDL_GetWindowSurface(window_.Get()) != nullptr; }
+
+    void Present(const PresentedFrame& f) override {
+        SDL_Surface* ws = SDL_GetWindowSurface(window_.Get());
+        if (ws && f.width == width_ && f.height == height_) Show(f, ws);
+        pacer_.Wait();
+    }
+
+  private:
+    void Show(const PresentedFrame& f, SDL_Surface* ws) {
+        const SDL_Rect dst = FitRect(ws->w, ws->h, width_, height_);
+        if (ws != lastSurface_ || !SDL_RectEquals(&dst, &lastRect_)) {
+            // A new window surface starts with undefined pixels: black bars around the mode.
+            SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
+            sdlvideo::SetModeView(window_.Get(), dst.x, dst.y, dst.w, dst.h, width_, height_);
+            lastSurface_ = ws;
+            lastRect_ = dst;
+        }
+        const bool direct =
+            ws->format->format == SDL_PIXELFORMAT_XRGB8888 && dst.w == width_ && dst.h == height_;
+        if (direct) {
+            if (SDL_LockSurface(ws) != 0) return;
+            auto* base = static_cast<std::uint8_t*>(ws->pixels) +
+                         static_cast<size_t>(dst.y) * ws->pitch + static_cast<size_t>(dst.x) * 4;
+            ConvertFrame(f, base, ws->pitch);
+            SDL_UnlockSurface(ws);
+        } else {
+            if (!staging_)
+                staging_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32,
+                                                          SDL_PIXELFORMAT_XRGB8888);
+            if (!staging_) return;
+            ConvertFrame(f, static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch);
+            SDL_Rect d = dst;
+            if (dst.w == width_ && dst.h == height_)
+                SDL_BlitSurface(staging_, nullptr, ws, &d);
+            else
+                SDL_BlitScaled(staging_, nullptr, ws, &d);
+        }
+        SDL_UpdateWindowSurface(window_.Get());
+        stats_.Presented();
+    }
+
+    PresenterWindow window_;
+    int width_, height_;
+    RefreshPacer pacer_;
+    SDL_Surface* staging_ = nullptr;
+    SDL_Surface* lastSurface_ = nullptr;
+    SDL_Rect lastRect_{};
+    FrameStats stats_;
+};
+
+// Uploads each frame to a streaming texture of a hardware renderer, which scales it and waits for
+// vertical sync on present.
+class RendererPresenter final : public IPresenter {
+  public:
+    RendererPresenter(SDL_Window* window, bool owns, int width, int height, int refreshHz)
+        : window_(window, owns), width_(width), height_(height), pacer_(refreshHz) {
+        renderer_ = SDL_CreateRenderer(window_.Get(), -1,
+                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) return;
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The renderer maps mouse positions to the logical size by itself.
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
+                                     SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    }
+    ~RendererPresenter() override {
+        if (texture_) SDL_DestroyTexture(texture_);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+    }
+    bool Ok() const { return renderer_ && texture_; }
+
+    void Present(const PresentedFrame& f) override {
+        void* dst = nullptr;
+        int pitch = 0;
+        if (f.width == width_ && f.height == height_ &&
+            SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
+            ConvertFrame(f, static_cast<std::uint8_t*>(dst), pitch);
+            SDL_UnlockTexture(texture_);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+            stats_.Presented();
+        }
+        if (!vsync_) pacer_.Wait();
+    }
+
+  private:
+    PresenterWindow window_;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int width_, height_;
+    bool vsync_ = false;
+    RefreshPacer pacer_;
+    FrameStats stats_;
+};
+
+bool IsSoftwareRasteriser(const char* renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SWR"})
+        if (std::strstr(renderer, name)) return true;
+    return false;
+}
+
+// Whether OpenGL runs on real hardware here, asked once with a hidden probe window.
+bool HardwareOpenGl() {
+    static int answer = -1;
+    if (answer >= 0) return answer > 0;
+    answer = 0;
+    // No render node, no GPU: skip the probe, which costs 40 ms with a software rasteriser.
+    std::error_code error;
+    if (!std::filesystem::exists("/dev/dri", error)) return false;
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return false;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+        const auto* name = getString ? getString(kGlRenderer) : nullptr;
+        if (name && !IsSoftwareRasteriser(reinterpret_cast<const char*>(name))) answer = 1;
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return answer > 0;
+}
+
+class SdlDisplayBackend final : public IDisplayBackend {
+  public:
+    std::vector<DisplayDesc> Displays() override {
+        std::vector<DisplayDesc> out;
+        if (!sdlvideo::Init()) return out;
+        const int count = SDL_GetNumVideoDisplays();
+        for (int i = 0; i < count; ++i) {
+            SDL_DisplayMode mode{};
+            if (SDL_GetDesktopDisplayMode(i, &mode) != 0) continue;
+            DisplayDesc d;
+            const char* name = SDL_GetDisplayName(i);
+            d.name = name ? name : "Display";
+            d.width = mode.w;
+            d.height = mode.h;
+            d.bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+            if (d.bitsPerPixel != 16 && d.bitsPerPixel != 24) d.bitsPerPixel = 32;
+            d.refreshHz = mode.refresh_rate;
+            const int modes = SDL_GetNumDisplayModes(i);
+            for (int m = 0; m < modes; ++m) {
+                SDL_DisplayMode dm{};
+                if (SDL_GetDisplayMode(i, m, &dm) == 0) d.sizes.push_back({dm.w, dm.h});
+            }
+            out.push_back(std::move(d));
+        }
+        return out;
+    }
+
+    std::unique_ptr<IPresenter> OpenPresenter(int display, HWND window, int width, int height,
+                                              int) override {
+        if (!sdlvideo::Init() || width <= 0 || height <= 0) return nullptr;
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) != 0) return nullptr;
+        const bool hardware = HardwareOpenGl();
+        SDL_Window* w = sdlvideo::WindowOf(window);
+        const bool owns = w == nullptr;
+        if (owns) {
+            // No window to take over: make one, at the display's bounds (a full-screen-desktop
+            // window created at 0x0 stays 1x1 without a window manager).
+            w = SDL_CreateWindow("Lunamere", bounds.x, bounds.y, bounds.w, bounds.h,
+                                 SDL_WINDOW_BORDERLESS);
+            if (!w) return nullptr;
+        } else {
+            SDL_SetWindowPosition(w, bounds.x, bounds.y);
+            SDL_SetWindowSize(w, bounds.w, bounds.h);
+        }
+        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_ShowWindow(w);
+        SDL_RaiseWindow(w);
+        // The saver takes the keyboard focus, so that every key reaches it.
+        SDL_SetWindowInputFocus(w);
+        SDL_DisplayMode mode{};
+        SDL_GetDesktopDisplayMode(display, &mode);
+        if (hardware) {
+            auto p = std::make_unique<RendererPresenter>(w, owns, width, height, mode.refresh_rate);
+            if (p->Ok()) return p;
+            return nullptr;
+        }
+        auto p = std::make_unique<SurfacePresenter>(w, owns, width, height, mode.refresh_rate);
+        if (!p->Ok()) return nullptr;
+        return p;
+    }
+};
+
+} // namespace
+
+std::unique_ptr<IDisplayBackend> CreateDefaultDisplayBackend() {
+    return std::make_unique<SdlDisplayBackend>();
+}

@@ -1,0 +1,33 @@
+// The cursor's display counter: ShowCursor(TRUE) adds one, ShowCursor(FALSE) takes one away, and
+// the cursor shows while the counter is 0 or more, so hiding twice needs showing twice.
+#include "winsys.h"
+
+#include "platform/backend/sdl/sdl_video.h"
+
+#include <SDL.h>
+
+#include <atomic>
+
+namespace {
+std::atomic<int> gCounter{0};
+
+void Apply(int counter) {
+    if (sdlvideo::Ready()) SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+} // namespace
+
+int ShowCursor(BOOL show) {
+    const int counter = show ? ++gCounter : --gCounter;
+    Apply(counter);
+    return counter;
+}
+
+namespace winsys_testing {
+int CursorCounter() {
+    return gCounter;
+}
+void ResetCursor() {
+    gCounter = 0;
+    Apply(0);
+}
+} // namespace winsys_testing
