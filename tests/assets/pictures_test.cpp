@@ -248,8 +248,9 @@ TEST(Pictures, WaterLoopsWithoutAJump) {
 
 // At 800 x 600 the water strips are drawn at their stored size and meet the background and each
 // other at whole pixels. Across each joint, averaged over the 28 frames, the picture changes no
-// more than it does between its own neighbouring rows (columns are nearly alike in water, so the
-// joint between the two far strips is held to a fraction of a row's change).
+// more than it does between its own neighbouring rows; across the upright joint between the two
+// far strips, no more than between any two neighbouring columns of the left strip near it (the
+// coder's block edges among them, which the joint is one of).
 TEST(Pictures, WaterStripsMeetTheBackgroundAndEachOtherWithoutSeams) {
     const StoredPicture ground = Load("Image1ground");
     const StoredPicture low = Load("Image1lowwater");
@@ -267,13 +268,15 @@ TEST(Pictures, WaterStripsMeetTheBackgroundAndEachOtherWithoutSeams) {
         for (int x = 206; x <= 626; ++x)
             groundRows.rgb.push_back(ground.At(x * 1024 / 800, y * 513 / 400));
 
-    double sideJoint = 0, farRows = 0, underJoint = 0, nearRows = 0, topJoint = 0, topRows = 0;
+    double sideJoint = 0, underJoint = 0, nearRows = 0, topJoint = 0, topRows = 0;
+    std::vector<double> farColumns(20, 0.0); // columns 399|400 .. 418|419
     for (int f = 0; f < 28; ++f) {
         const int far = f * 69, near = f * 139;
         // Far left ends at x = 626 (its column 420), far right starts there: columns 625 | 626.
         sideJoint += MeanDifference(left, 419, far, right, 0, far, 1, 69);
-        for (int y = 20; y < 60; ++y)
-            farRows += MeanDifference(left, 0, far + y, left, 0, far + y + 1, 421, 1) / 40;
+        for (int c = 0; c < 20; ++c)
+            farColumns[static_cast<size_t>(c)] +=
+                MeanDifference(left, 399 + c, far, left, 400 + c, far, 1, 69);
         // Far water's row 67 is screen row 459; the near water starts at 460 (x from 247).
         underJoint += MeanDifference(left, 41, far + 67, low, 0, near, 380, 1);
         for (int y = 0; y < 40; ++y)
@@ -282,9 +285,81 @@ TEST(Pictures, WaterStripsMeetTheBackgroundAndEachOtherWithoutSeams) {
         topJoint += MeanDifference(groundRows, 0, 1, left, 0, far, 421, 1);
         topRows += MeanDifference(left, 0, far, left, 0, far + 1, 421, 1);
     }
-    EXPECT_LE(sideJoint, 0.25 * farRows);
+    EXPECT_LE(sideJoint, 1.1 * *std::max_element(farColumns.begin(), farColumns.end()));
     EXPECT_LE(underJoint, 1.4 * nearRows);
     EXPECT_LE(topJoint, 1.5 * topRows);
+}
+
+// The moon shows its face: the disc (radius 34 about (620, 268) on the 1024 x 768 background,
+// which is drawn there unscaled) is painted within the display's range, so its seas and darker
+// limb stay visible instead of clipping to a flat white.
+TEST(Pictures, TheMoonShowsItsFace) {
+    const StoredPicture ground = Load("Image1ground");
+    ASSERT_EQ(ground.width, 1024);
+    int disc = 0, white = 0;
+    std::vector<double> lumas;
+    for (int y = 268 - 33; y <= 268 + 33; ++y)
+        for (int x = 620 - 33; x <= 620 + 33; ++x) {
+            if (std::hypot(x - 620, y - 268) > 32.5) continue;
+            const double l = Luma(ground.At(x, y));
+            ++disc;
+            white += l >= 250;
+            lumas.push_back(l);
+        }
+    std::sort(lumas.begin(), lumas.end());
+    RecordProperty("MoonWhitePercent", std::to_string(100.0 * white / disc));
+    RecordProperty("MoonLumaP10", std::to_string(lumas[lumas.size() / 10]));
+    RecordProperty("MoonLumaP90", std::to_string(lumas[lumas.size() * 9 / 10]));
+    EXPECT_LE(white, disc / 5) << "of " << disc << " disc pixels";
+    EXPECT_GE(lumas[lumas.size() * 9 / 10] - lumas[lumas.size() / 10], 12.0)
+        << "the face shows no seas";
+}
+
+// The open sea moves in many rhythms at once, not in one beat: in each water strip, at pixels
+// away from the moon's path, the ship's reflection and the rocks, no one temporal frequency of
+// the 28-frame loop holds more than 35 % of the brightness's variance over time.
+TEST(Pictures, OpenSeaMovesInManyRhythms) {
+    struct Region {
+        const char* name;
+        int frameHeight;
+        int x0, y0, x1, y1; // in stored pixels of one frame, which is 800 x 600 screen pixels
+    };
+    const Region regions[] = {
+        {"Image1hiright", 69, 10, 4, 150, 64},     // all of it, but for its edges
+        {"Image1hileft", 69, 124, 18, 154, 68},    // between the two flat rocks
+        {"Image1lowwater", 139, 133, 5, 193, 135}, // left of the moon's path
+        {"Image1lowwater", 139, 413, 5, 533, 135}, // right of the ship's reflection
+    };
+    for (const Region& r : regions) {
+        SCOPED_TRACE(std::string(r.name) + " from column " + std::to_string(r.x0));
+        const StoredPicture p = Load(r.name);
+        ASSERT_EQ(p.height, 28 * r.frameHeight);
+        std::vector<double> power(15, 0.0); // by cycles per loop, 1..14
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x) {
+                double series[28];
+                for (int f = 0; f < 28; ++f)
+                    series[f] = Luma(p.At(x, f * r.frameHeight + y));
+                for (int k = 1; k <= 14; ++k) {
+                    double re = 0, im = 0;
+                    for (int f = 0; f < 28; ++f) {
+                        re += series[f] * std::cos(2 * M_PI * k * f / 28);
+                        im -= series[f] * std::sin(2 * M_PI * k * f / 28);
+                    }
+                    // Frequencies k and 28 - k are the same rhythm; 14 appears once.
+                    power[static_cast<size_t>(k)] += (k == 14 ? 1 : 2) * (re * re + im * im);
+                }
+            }
+        double total = 0;
+        for (double v : power)
+            total += v;
+        ASSERT_GT(total, 0) << "the sea does not move";
+        const auto strongest = std::max_element(power.begin(), power.end());
+        RecordProperty(std::string(r.name) + "_" + std::to_string(r.x0) + "_strongestPercent",
+                       std::to_string(100 * *strongest / total));
+        EXPECT_LE(*strongest, 0.35 * total)
+            << "at " << (strongest - power.begin()) << " cycles per loop";
+    }
 }
 
 } // namespace

@@ -56,17 +56,20 @@ void MakeSound(Output& out) {
 
 void MakePictures(Output& out) {
     Say("background");
-    out.Put("Image1ground", ".jpg", EncodeProgressiveJpeg(PaintGround(), kJpegQuality));
+    out.Put("Image1ground", ".jpg", EncodeProgressiveJpeg(PaintGround(), kGroundJpegQuality));
     const ScenePlacement at800 = PlaceScene(800, 600);
     Say("near water");
     out.Put("Image1lowwater", ".jpg",
-            EncodeProgressiveJpeg(PaintWaterStrip(kLowWaterSize, at800.lowWater), kJpegQuality));
+            EncodeProgressiveJpeg(PaintWaterStrip(kLowWaterSize, at800.lowWater, ScreenEdges::Fade),
+                                  kJpegQuality));
     Say("far water, left");
     out.Put("Image1hileft", ".jpg",
-            EncodeProgressiveJpeg(PaintWaterStrip(kHiLeftSize, at800.hiLeft), kJpegQuality));
+            EncodeProgressiveJpeg(PaintWaterStrip(kHiLeftSize, at800.hiLeft, ScreenEdges::Fade),
+                                  kJpegQuality));
     Say("far water, right");
     out.Put("Image1hiright", ".jpg",
-            EncodeProgressiveJpeg(PaintWaterStrip(kHiRightSize, at800.hiRight), kJpegQuality));
+            EncodeProgressiveJpeg(PaintWaterStrip(kHiRightSize, at800.hiRight, ScreenEdges::Fade),
+                                  kJpegQuality));
     Say("figure on the rock");
     out.Put("DDbmp1mask1", ".bmp", EncodeBmpRle8(Quantize(PaintSilhouette(), kMaskKey)));
     Say("ship");

@@ -1,5 +1,6 @@
 #include "pictures.h"
 
+#include "sky.h"
 #include "world.h"
 
 #include <cstdio>
@@ -29,17 +30,39 @@ Picture Keyed(const Cut& cut, Rgb8 key, float threshold) {
     return p;
 }
 
+// At some display sizes the placements leave the screen's last column and bottom rows to no
+// picture at all. The sea darkens towards the screen's right and bottom edges, so that the black
+// there continues it instead of cutting it off with a hard line. `onScreen` is where the cut is
+// drawn on a W x H display.
+void FadeSeaTowardsScreenEdges(Cut& cut, Rect onScreen, int W, int H) {
+    const double reach = 14.0 * W / 800, rise = 12.0 * H / 600;
+    for (int py = 0; py < cut.h; ++py) {
+        const double y = onScreen.y + (py + 0.5) * onScreen.h / cut.h;
+        if (y * kRefH / H < kHorizonY) continue;
+        for (int px = 0; px < cut.w; ++px) {
+            const double x = onScreen.x + (px + 0.5) * onScreen.w / cut.w;
+            const double fade = Smoothstep(0, reach, W - x) * Smoothstep(0, rise, H - y);
+            Rgb& c = cut.colour[static_cast<size_t>(py * cut.w + px)];
+            c = c * fade;
+        }
+    }
+}
+
 } // namespace
 
 Picture PaintGround() {
     const ScenePlacement at = PlaceScene(kRefW, kRefH);
-    return ToPicture(CutFrame(kGroundSize, at.ground, kRefW, kRefH, 0, 4, Layer::Sky));
+    Cut cut = CutFrame(kGroundSize, at.ground, kRefW, kRefH, 0, 4, Layer::Sky);
+    FadeSeaTowardsScreenEdges(cut, at.ground, kRefW, kRefH);
+    return ToPicture(cut);
 }
 
-Picture PaintWaterStrip(StoredSize stored, Rect placement800) {
+Picture PaintWaterStrip(StoredSize stored, Rect placement800, ScreenEdges edges) {
     Picture strip(stored.w, stored.h * stored.frames);
     for (int f = 0; f < stored.frames; ++f) {
-        const Picture frame = ToPicture(CutFrame(stored, placement800, 800, 600, f, 3, Layer::Sea));
+        Cut cut = CutFrame(stored, placement800, 800, 600, f, 3, Layer::Sea);
+        if (edges == ScreenEdges::Fade) FadeSeaTowardsScreenEdges(cut, placement800, 800, 600);
+        const Picture frame = ToPicture(cut);
         std::copy(frame.px.begin(), frame.px.end(),
                   strip.px.begin() + static_cast<long>(f) * stored.w * stored.h);
     }

@@ -10,11 +10,17 @@ namespace artgen {
 constexpr Rgb8 kMaskKey{254, 14, 2};
 constexpr Rgb8 kShipKey{255, 15, 3};
 constexpr int kJpegQuality = 85;
+// The background holds the moon's face and the smooth sky: at the water's quality both show the
+// coder's 8 x 8 blocks.
+constexpr int kGroundJpegQuality = 95;
 
 // The background: 1024 x 513, cut at 1024 x 768 where it is drawn unscaled.
 Picture PaintGround();
 // A water strip: all 28 frames stacked, cut at 800 x 600 where the strips are drawn unscaled.
-Picture PaintWaterStrip(StoredSize stored, Rect Placement800);
+// With ScreenEdges::Fade the sea darkens towards the 800 x 600 screen's right and bottom edges,
+// which the 4:3 placements leave a column and rows short of at some display sizes.
+enum class ScreenEdges { Fade, Keep };
+Picture PaintWaterStrip(StoredSize stored, Rect Placement800, ScreenEdges edges);
 // The figure on the rock on the mask key: 505 x 531, cut at 1024 x 768.
 Picture PaintSilhouette();
 // The ship on its key: 103 x 84, cut at 1024 x 768.

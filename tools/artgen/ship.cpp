@@ -138,8 +138,8 @@ Rgb ShipColour(Vec2 p) {
     case Part::Sail: {
         // Cloth lets a little moonlight through and catches it on the edges that face the moon.
         const double cloth = 1.0 + 0.15 * Noise2(p.x / 3.0, p.y / 5.0, 61);
-        return FromDisplay(30, 34, 48) * cloth +
-               FromDisplay(210, 214, 225) * (0.22 * facing * std::exp(-inside / 0.9));
+        return FromDisplay(15, 17, 25) * cloth +
+               FromDisplay(210, 214, 225) * (0.18 * facing * std::exp(-inside / 0.9));
     }
     case Part::Spar:
         break;

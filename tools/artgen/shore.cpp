@@ -75,12 +75,15 @@ Vec2 TowardsMoon(Vec2 p) {
 }
 
 const Rgb kMoonlight = FromDisplay(225, 228, 236);
+// Moonlight grazing an edge, against the warmer dark of the stone: cool, and faint.
+const Rgb kRimLight = FromDisplay(150, 172, 225);
 
 // Light on an edge that faces the moon: we look at the dark side of everything here, so only the
-// rims catch the light.
+// rims catch the light, and only where the edge's small bumps turn towards it.
 double Rim(double inside, Vec2 outward, Vec2 p, double width) {
     const double facing = std::max(0.0, Dot(outward, TowardsMoon(p)));
-    return std::pow(facing, 1.6) * std::exp(-inside / width) * 0.3;
+    const double broken = Smoothstep(-0.15, 0.35, Fbm2(p.x / 5.0, p.y / 5.0, 2, 0.5, 45));
+    return std::pow(facing, 1.6) * std::exp(-inside / width) * 0.17 * broken;
 }
 
 // The outward direction of a shape at p, from the slope of its signed distance measured `step`
@@ -141,7 +144,7 @@ Rgb ForegroundColour(Vec2 p) {
     if (fig < 0) {
         const Rgb body = FromDisplay(6, 6, 9);
         if (fig < -4) return body;
-        return body + kMoonlight * Rim(-fig, Outward(FigureDistance, p, 0.7), p, 0.9);
+        return body + kRimLight * Rim(-fig, Outward(FigureDistance, p, 0.7), p, 0.5);
     }
     const double inside = std::max(-ShoreRock().Edge(p).distance, 0.0);
     // Dark weathered stone: broad patches, grain, and a few cracks.
@@ -155,7 +158,7 @@ Rgb ForegroundColour(Vec2 p) {
     const Rgb stone = FromDisplay(10, 11, 15) * std::max(shade, 0.2);
     if (inside > 8) return stone;
     const auto rockDistance = [](Vec2 q) { return ShoreRock().Edge(q).distance; };
-    return stone + kMoonlight * Rim(inside, Outward(rockDistance, p, 1.5), p, 1.0);
+    return stone + kRimLight * Rim(inside, Outward(rockDistance, p, 1.5), p, 0.55);
 }
 
 const Polygon* FlatRockAt(Vec2 p) {

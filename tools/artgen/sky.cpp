@@ -50,6 +50,49 @@ double CloudDensity(double x, double y) {
     return d * calm * std::min(bands * 1.4, 1.0);
 }
 
+// The dark seas of the full moon as seen from the north, in moon radii from the disc's centre
+// (x right, y down): centre, half-axes, darkness.
+struct Mare {
+    double x, y, rx, ry, depth;
+};
+constexpr Mare kMaria[] = {
+    {-0.26, -0.40, 0.30, 0.24, 1.0}, {0.17, -0.37, 0.17, 0.16, 1.0}, // Imbrium, Serenitatis
+    {0.33, -0.07, 0.21, 0.17, 0.95}, {0.68, -0.27, 0.10, 0.12, 1.0}, // Tranquillitatis, Crisium
+    {-0.56, 0.02, 0.26, 0.42, 0.85}, {-0.16, 0.36, 0.20, 0.14, 0.8}, // Procellarum, Nubium
+    {0.55, 0.17, 0.12, 0.16, 0.8},   {0.38, 0.33, 0.08, 0.07, 0.75}, // Fecunditatis, Nectaris
+    {-0.48, 0.44, 0.09, 0.08, 0.8},  {0.02, -0.70, 0.45, 0.09, 0.5}, // Humorum, Frigoris
+    {-0.02, -0.06, 0.10, 0.12, 0.6}, {0.07, 0.10, 0.08, 0.09, 0.55}, // Vaporum, Insularum
+};
+
+// How much of the moon's face is dark sea at (u, v), in moon radii: the seas run into each other
+// and their shores wander.
+double Maria(double u, double v) {
+    double field = 0;
+    for (const Mare& m : kMaria) {
+        const double du = (u - m.x) / m.rx, dv = (v - m.y) / m.ry;
+        field += m.depth * std::exp(-(du * du + dv * dv));
+    }
+    const double shore = 0.30 * Fbm2(u * 2.2 + 3.0, v * 2.2, 3, 0.5, 5);
+    const double sea = Smoothstep(0.25, 0.70, field + shore);
+    // The seas are not even either: darker pools and lighter streaks.
+    return sea * (0.9 + 0.15 * Fbm2(u * 4.0, v * 4.0, 2, 0.5, 7));
+}
+
+// The moon's face as the eye sees it, adapted to its glare: painted within the display's range so
+// that the seas and the darker limb show, where the sea below reflects the moon's full light.
+Rgb MoonFace(double x, double y) {
+    const double u = (x - kMoonX) / kMoonRadius, v = (y - kMoonY) / kMoonRadius;
+    const double r2 = std::min(u * u + v * v, 1.0);
+    const double limb = 0.62 + 0.38 * std::sqrt(1 - r2);
+    // Highlands are grainy; one young crater low on the face throws bright rays.
+    const double grain = 0.06 * Fbm2(u * 9, v * 9, 3, 0.55, 9);
+    const double tu = u + 0.13, tv = v - 0.70;
+    const double tycho = 0.12 * std::exp(-(tu * tu + tv * tv) / 0.004) +
+                         0.05 * std::exp(-(tu * tu + tv * tv) / 0.05);
+    const double albedo = 1.0 - 0.48 * Maria(u, v) + grain + tycho;
+    return FromDisplay(255, 250, 236) * (1.15 * limb * albedo);
+}
+
 } // namespace
 
 Rgb MoonDiscRadiance() {
@@ -58,14 +101,7 @@ Rgb MoonDiscRadiance() {
 
 Rgb SkyRadiance(double x, double y, bool withMoonDisc) {
     const double d = std::hypot(x - kMoonX, y - kMoonY);
-    if (withMoonDisc && d < kMoonRadius) {
-        // Limb darkening and soft grey seas on the moon's face.
-        const double r = d / kMoonRadius;
-        const double limb = 1.0 - 0.22 * r * r;
-        const double maria = Fbm2((x - kMoonX) / 13.0, (y - kMoonY) / 13.0, 4, 0.5, 5);
-        const double shade = 1.0 - 0.28 * Smoothstep(-0.05, 0.35, maria);
-        return MoonDiscRadiance() * (limb * shade);
-    }
+    if (withMoonDisc && d < kMoonRadius) return MoonFace(x, y);
     static const Rgb kHaloColour = FromDisplay(255, 246, 226);
     Rgb sky = Gradient(y) + kHaloColour * Halo(d);
 

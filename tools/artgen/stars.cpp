@@ -15,13 +15,15 @@ struct StarLook {
     double inner, outer; // arms relative to the centre
 };
 
+// Only the three bright kinds show arms; the others are points, the middle kind with a breath of
+// glow around it.
 constexpr std::array<StarLook, kStarKinds> kLooks = {{
     {{226, 236, 255}, 0.58, 0.24},
     {{255, 242, 214}, 0.52, 0.18},
-    {{208, 224, 255}, 0.50, 0.16},
-    {{236, 238, 250}, 0.40, 0.08},
-    {{212, 218, 240}, 0.34, 0.0},
-    {{192, 202, 228}, 0.26, 0.0},
+    {{208, 224, 255}, 0.40, 0.0},
+    {{236, 238, 250}, 0.14, 0.0},
+    {{212, 218, 240}, 0.0, 0.0},
+    {{192, 202, 228}, 0.0, 0.0},
 }};
 
 // A smooth random wobble that repeats after 16 frames.
@@ -42,19 +44,19 @@ double StarBrightness(int kind, int f) {
     const double t = 2 * kPi * f / kStarFrames;
     switch (kind) {
     case 0: // slow, deep breathing
-        return 0.86 + 0.14 * std::cos(t);
-    case 1: // twice as fast, shallower
-        return 0.82 + 0.16 * std::cos(2 * t + 0.6);
-    case 2: { // steady, with two sharp flashes
+        return 0.80 + 0.20 * std::cos(t);
+    case 1: // twice as fast
+        return 0.76 + 0.22 * std::cos(2 * t + 0.6);
+    case 2: { // dim, with two sharp flashes
         const double a = CircleDistance(f, 3), b = CircleDistance(f, 11);
-        return 0.72 + 0.26 * std::exp(-a * a / 1.5) + 0.18 * std::exp(-b * b / 2.5);
+        return 0.60 + 0.38 * std::exp(-a * a / 1.5) + 0.26 * std::exp(-b * b / 2.5);
     }
     case 3: // restless
-        return 0.62 + 0.16 * Flicker(f, 3);
+        return 0.56 + 0.26 * Flicker(f, 3);
     case 4: // a slow triangle, two rises per cycle
-        return 0.46 + 0.12 * (std::abs(std::fmod(f, 8.0) - 4) / 4 - 0.5);
+        return 0.42 + 0.30 * (std::abs(std::fmod(f, 8.0) - 4) / 4 - 0.5);
     default: // barely there, flickering
-        return 0.34 + 0.12 * Flicker(f, 5);
+        return 0.30 + 0.22 * Flicker(f, 5);
     }
 }
 
@@ -76,7 +78,7 @@ Picture PaintStarStrip(int kind) {
                     {2, 0, outer},       {0, -2, outer},      {0, 2, outer}};
         for (const auto& d : dots) {
             const double v = d.level * b;
-            if (v < 0.06) continue; // too faint to show: leave the key, let the sky through
+            if (v < 0.04) continue; // too faint to show: leave the key, let the sky through
             p.At(2 + d.dx, f * kStarSize.h + 2 + d.dy) = ToDisplay(sky + tint * v);
         }
     }
