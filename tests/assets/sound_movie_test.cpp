@@ -2,10 +2,16 @@
 // version 6 whose tags, in order, set a white background, give an empty stream-sound header,
 // define one MP3 sound and start it looping, show the frame and end.
 #include "platform/resources/resources.h"
+#include "sound/mp3_decoder.h"
+#include "sound/swf_reader.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <complex>
 #include <cstdint>
+#include <numbers>
 #include <span>
 #include <vector>
 
@@ -140,6 +146,110 @@ TEST_F(SoundMovie, SoundDataIsWholeMp3FramesCoveringTheLoop) {
     }
     EXPECT_EQ(at, data.size()) << "a partial frame at the end";
     EXPECT_GE(count * 576, 1105u + 376569u);
+}
+
+// The sound as a listener hears it: the movie's MP3 decoded the way the player decodes it, one
+// pass of the loop, both channels.
+class SoundLoop : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const auto found = resources::Find("ShockwaveFlash1");
+        ASSERT_TRUE(found);
+        swf::Movie movie;
+        swf::EventSound sound;
+        std::string error;
+        ASSERT_TRUE(swf::ReadMovie(*found, movie, error)) << error;
+        ASSERT_TRUE(swf::FindEventSound(movie, sound, error)) << error;
+        const swf::DefineSound& s = sound.Sound;
+        rate = s.Rate();
+        ASSERT_TRUE(mp3::DecodeMp3(s.Data, rate, 2, static_cast<std::uint32_t>(s.SeekSamples),
+                                   s.SampleCount, pcm, error))
+            << error;
+    }
+    static double At(size_t frame, size_t channel) {
+        return static_cast<double>(pcm[frame * 2 + channel]);
+    }
+    static size_t Frames() { return pcm.size() / 2; }
+
+    static inline std::vector<std::int16_t> pcm;
+    static inline int rate = 0;
+};
+
+// In place, radix 2; the size must be a power of two.
+void Fft(std::vector<std::complex<double>>& a) {
+    const size_t n = a.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1)
+            j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> w =
+            std::polar(1.0, -2 * std::numbers::pi / static_cast<double>(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> wk = 1;
+            for (size_t k = 0; k < len / 2; ++k, wk *= w) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * wk;
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// Waves, not one steady wash: the level over 250 ms windows spans at least 12 dB from its
+// quiet tenth to its loud twentieth (the way broadcast loudness range is taken).
+TEST_F(SoundLoop, BreathesAsSeparateWaves) {
+    const size_t window = static_cast<size_t>(rate) / 4;
+    std::vector<double> levels;
+    for (size_t start = 0; start + window <= Frames(); start += window) {
+        double power = 0;
+        for (size_t i = start; i < start + window; ++i)
+            power += At(i, 0) * At(i, 0) + At(i, 1) * At(i, 1);
+        levels.push_back(10 * std::log10(power / static_cast<double>(window) + 1e-9));
+    }
+    std::sort(levels.begin(), levels.end());
+    const double range = levels[levels.size() * 95 / 100] - levels[levels.size() * 10 / 100];
+    RecordProperty("LoudnessRangeDb", std::to_string(range));
+    EXPECT_GE(range, 12.0);
+}
+
+// No booming on good speakers: under a tenth of the power lies below 60 Hz (Hann-windowed
+// spectra of 8,192 frames, half overlapping, averaged over the loop).
+TEST_F(SoundLoop, LittlePowerBelow60Hz) {
+    constexpr size_t kSize = 8192;
+    double below = 0, total = 0;
+    for (size_t start = 0; start + kSize <= Frames(); start += kSize / 2)
+        for (size_t ch = 0; ch < 2; ++ch) {
+            std::vector<std::complex<double>> a(kSize);
+            for (size_t i = 0; i < kSize; ++i)
+                a[i] =
+                    At(start + i, ch) *
+                    (0.5 - 0.5 * std::cos(2 * std::numbers::pi * static_cast<double>(i) / kSize));
+            Fft(a);
+            for (size_t k = 1; k < kSize / 2; ++k) {
+                const double p = std::norm(a[k]);
+                total += p;
+                if (static_cast<double>(k) * rate / kSize < 60.0) below += p;
+            }
+        }
+    RecordProperty("PowerBelow60HzPercent", std::to_string(100 * below / total));
+    EXPECT_LT(below, 0.10 * total);
+}
+
+// The last frame of the loop flows into the first like any two neighbours: the step at the wrap
+// is no larger than 95 % of the steps inside the loop.
+TEST_F(SoundLoop, WrapsWithoutAClick) {
+    for (size_t ch = 0; ch < 2; ++ch) {
+        std::vector<double> steps;
+        for (size_t i = 1; i < Frames(); ++i)
+            steps.push_back(std::abs(At(i, ch) - At(i - 1, ch)));
+        std::sort(steps.begin(), steps.end());
+        const double wrap = std::abs(At(0, ch) - At(Frames() - 1, ch));
+        EXPECT_LE(wrap, steps[steps.size() * 95 / 100]) << "channel " << ch;
+    }
 }
 
 } // namespace

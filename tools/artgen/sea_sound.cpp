@@ -49,6 +49,13 @@ Signal Minus(const Signal& a, const Signal& b) {
     return out;
 }
 
+// Two one-pole high-passes in a row: 12 dB per octave below `hz`, run round the loop like the
+// low-pass.
+Signal HighPass(const Signal& in, double hz) {
+    const Signal once = Minus(in, LowPass(in, hz));
+    return Minus(once, LowPass(once, hz));
+}
+
 // Seconds since `start`, going round the loop.
 double Since(int n, double start) {
     const double t = static_cast<double>(n) / kSoundRate - start;
@@ -56,13 +63,14 @@ double Since(int n, double start) {
 }
 
 // One wave reaching the shore: the wash swells up over `rise` seconds and seeps away, reaching
-// zero again before it comes round.
+// zero again before it comes round. Five waves of nearly even strength, a little irregularly
+// spaced, each falling well away before the next arrives, so that the sea breathes.
 struct Wash {
     double start, rise, fall, level, pan;
 };
 constexpr Wash kWashes[] = {
-    {0.4, 1.6, 2.6, 1.00, 0.38},  {3.9, 1.1, 1.6, 0.45, 0.66},  {6.6, 1.8, 2.9, 0.90, 0.55},
-    {10.2, 1.2, 1.8, 0.50, 0.30}, {12.3, 1.7, 2.5, 0.80, 0.70},
+    {0.3, 1.3, 1.2, 1.00, 0.40},  {3.7, 1.1, 1.0, 0.86, 0.64},  {7.0, 1.5, 1.3, 0.95, 0.52},
+    {10.4, 1.2, 1.1, 0.88, 0.32}, {13.6, 1.4, 1.2, 0.92, 0.68},
 };
 
 double WashEnvelope(const Wash& w, double tau) {
@@ -71,10 +79,12 @@ double WashEnvelope(const Wash& w, double tau) {
     return up * down * Smoothstep(kPeriod, kPeriod - 2.0, tau);
 }
 
-// The swell under everything: a few slow breaths per loop, whole numbers of them.
-double Swell(int n) {
-    const double x = 2 * kPi * n / N;
-    return 1 + 0.30 * std::sin(3 * x + 0.4) + 0.15 * std::sin(5 * x + 2.1);
+// How much the sea is breaking at frame n, 0..about 1: the far surf rises and falls with it.
+double Surge(int n) {
+    double s = 0;
+    for (const Wash& w : kWashes)
+        s += w.level * WashEnvelope(w, Since(n, w.start));
+    return std::min(s, 1.0);
 }
 
 } // namespace
@@ -82,13 +92,15 @@ double Swell(int n) {
 std::vector<std::int16_t> SynthesizeSeaSound() {
     Signal left(N, 0.0), right(N, 0.0);
 
-    // The far surf: a deep, slow rumble, different in each ear.
+    // The far surf: a low roar, different in each ear, that swells with each wave and sinks
+    // between them. Nothing below about 50 Hz: that would only boom on large speakers.
     for (int ch = 0; ch < 2; ++ch) {
-        const Signal deep =
-            LowPass(LowPass(WhiteNoise(101 + static_cast<unsigned>(ch)), 180.0), 320.0);
+        const Signal deep = HighPass(
+            LowPass(LowPass(WhiteNoise(101 + static_cast<unsigned>(ch)), 220.0), 320.0), 70.0);
         Signal& out = ch == 0 ? left : right;
         for (int n = 0; n < N; ++n)
-            out[static_cast<size_t>(n)] += 2.2 * deep[static_cast<size_t>(n)] * Swell(n);
+            out[static_cast<size_t>(n)] +=
+                2.6 * deep[static_cast<size_t>(n)] * (0.18 + 0.82 * Surge(n));
     }
 
     // The washes: noise through a filter that opens as the water rushes up and closes as it
@@ -108,7 +120,7 @@ std::vector<std::int16_t> SynthesizeSeaSound() {
                     (tau < w.rise ? 1.0 : std::exp(-(tau - w.rise) / (w.fall * 0.7)));
                 return 250.0 + 2300.0 * open;
             };
-            const Signal body = LowPassVarying(LowPassVarying(src, corner), corner);
+            const Signal body = HighPass(LowPassVarying(LowPassVarying(src, corner), corner), 55.0);
             const Signal hiss = Minus(src, LowPass(src, 2500.0));
             const double gain = ch == 0 ? std::cos(w.pan * kPi / 2) : std::sin(w.pan * kPi / 2);
             Signal& out = ch == 0 ? left : right;
