@@ -64,7 +64,13 @@ class XSession {
     unsigned long CreateWindow(int x, int y, int width, int height, unsigned long color,
                                bool mapped);
     void MapWindow(unsigned long window);
+    void ResizeWindow(unsigned long window, int width, int height);
     void DestroyWindow(unsigned long window);
+    // The children of the root window, bottom to top.
+    std::vector<unsigned long> TopLevelWindows() const;
+    // Splits the screen into RandR monitors side by side, each `width` wide and the screen's
+    // height, the first one primary (what `xrandr --setmonitor` does); false when refused.
+    bool SplitIntoMonitors(int count, int width);
 
     // The colour of a pixel of the screen, 0xRRGGBB.
     unsigned long Pixel(int x, int y) const;
