@@ -88,6 +88,20 @@ class XSession {
     int width_, height_;
 };
 
+// The channels of a 0xRRGGBB pixel, and their sum (how far from black it is).
+inline int Red(unsigned long p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+inline int Green(unsigned long p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+inline int Blue(unsigned long p) {
+    return static_cast<int>(p & 0xFF);
+}
+inline int Sum(unsigned long p) {
+    return Red(p) + Green(p) + Blue(p);
+}
+
 // Where tests put their screenshots (created on demand).
 std::string ScreenshotDir();
 

@@ -10,6 +10,7 @@
 #include "platform/display/display.h"
 
 #include "ddraw.h"
+#include "platform/display/refresh_pacer.h"
 #include "platform/pixels/gamma_lut.h"
 #include "platform/backend/sdl/sdl_monitor_covers.h"
 #include "platform/backend/sdl/sdl_video.h"
@@ -78,25 +79,6 @@ void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
         }
     }
 }
-
-// Sleeps to the next refresh of a steady cadence: where nothing waits for vertical sync, this is
-// what keeps the frame loop from running flat out.
-class RefreshPacer {
-  public:
-    explicit RefreshPacer(int refreshHz)
-        : period_(std::chrono::nanoseconds(1'000'000'000LL / (refreshHz > 0 ? refreshHz : 60))),
-          next_(std::chrono::steady_clock::now()) {}
-    void Wait() {
-        next_ += period_;
-        const auto now = std::chrono::steady_clock::now();
-        if (next_ < now - period_) next_ = now; // fell behind: start a new cadence
-        std::this_thread::sleep_until(next_);
-    }
-
-  private:
-    std::chrono::nanoseconds period_;
-    std::chrono::steady_clock::time_point next_;
-};
 
 // The number of frames a presenter put on the screen, said on standard error when it closes if
 // LUNAMERE_FRAME_STATS=1: the whole-process benchmark (bench/scene_cpu.sh) divides the CPU time
