@@ -10,94 +10,46 @@
 #include "platform/display/display.h"
 
 #include "ddraw.h"
-#include "platform/pixels/gamma_lut.h"
+#include "platform/display/refresh_pacer.h"
+#include "platform/pixels/frame_converter.h"
+#include "platform/backend/sdl/sdl_monitor_covers.h"
 #include "platform/backend/sdl/sdl_video.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// XRGB8888 of every RGB565 value, made once: a look-up is cheaper than widening three channels
-// per pixel.
-const std::uint32_t* Rgb565Table() {
-    static const std::vector<std::uint32_t> table = [] {
-        std::vector<std::uint32_t> t(65536);
-        for (std::uint32_t v = 0; v < 65536; ++v)
-            t[v] = (((v >> 11) & 0x1F) * 255 / 31) << 16 | (((v >> 5) & 0x3F) * 255 / 63) << 8 |
-                   (v & 0x1F) * 255 / 31;
-        return t;
-    }();
-    return table.data();
-}
-
-// Converts one frame into XRGB8888 rows, applying the gamma ramp when there is one.
-void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
-    gammalut::Tables lut{};
-    if (f.gamma) lut = gammalut::Build(*f.gamma);
-    const std::uint32_t* rgb565 = f.bitsPerPixel == 16 ? Rgb565Table() : nullptr;
-    for (int y = 0; y < f.height; ++y) {
-        const std::uint8_t* s = f.pixels + static_cast<size_t>(y) * f.pitch;
-        auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<size_t>(y) * dstPitch);
-        if (f.bitsPerPixel == 32 && !f.gamma) {
-            std::memcpy(d, s, static_cast<size_t>(f.width) * 4);
-            continue;
-        }
-        if (rgb565 && !f.gamma) {
-            for (int x = 0; x < f.width; ++x)
-                d[x] = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
-            continue;
-        }
-        for (int x = 0; x < f.width; ++x) {
-            std::uint32_t r, g, b;
-            if (rgb565) {
-                const std::uint32_t v = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
-                r = (v >> 16) & 0xFF;
-                g = (v >> 8) & 0xFF;
-                b = v & 0xFF;
-            } else {
-                const int bytes = f.bitsPerPixel / 8;
-                b = s[bytes * x];
-                g = s[bytes * x + 1];
-                r = s[bytes * x + 2];
-            }
-            if (f.gamma) {
-                r = lut.r[r];
-                g = lut.g[g];
-                b = lut.b[b];
-            }
-            d[x] = (r << 16) | (g << 8) | b;
-        }
+// The window surface's layout, when a frame can be converted straight into it.
+std::optional<pixconv::WindowFormat> WindowFormatOf(const SDL_Surface* surface) {
+    switch (surface->format->format) {
+    case SDL_PIXELFORMAT_XRGB8888:
+        return pixconv::WindowFormat::Xrgb8888;
+    case SDL_PIXELFORMAT_RGB565:
+        return pixconv::WindowFormat::Rgb565;
+    default:
+        return std::nullopt;
     }
 }
 
-// Sleeps to the next refresh of a steady cadence: where nothing waits for vertical sync, this is
-// what keeps the frame loop from running flat out.
-class RefreshPacer {
-  public:
-    explicit RefreshPacer(int refreshHz)
-        : period_(std::chrono::nanoseconds(1'000'000'000LL / (refreshHz > 0 ? refreshHz : 60))),
-          next_(std::chrono::steady_clock::now()) {}
-    void Wait() {
-        next_ += period_;
-        const auto now = std::chrono::steady_clock::now();
-        if (next_ < now - period_) next_ = now; // fell behind: start a new cadence
-        std::this_thread::sleep_until(next_);
-    }
+// Converts a whole frame into an XRGB8888 image (a texture, a staging surface).
+void ConvertFrame(pixconv::ConverterCache& converters, const PresentedFrame& f, std::uint8_t* dst,
+                  int dstPitch) {
+    converters.For(f.bitsPerPixel, f.gamma, pixconv::WindowFormat::Xrgb8888)
+        .Convert(f.pixels, f.pitch, dst, dstPitch, RECT{0, 0, f.width, f.height});
+}
 
-  private:
-    std::chrono::nanoseconds period_;
-    std::chrono::steady_clock::time_point next_;
-};
-
-// The number of frames a presenter put on the screen, said on standard error when it closes if
+// The number of frames a presenter was given (each flip, also one that changed nothing and
+// sent nothing to the X server), said on standard error when it closes if
 // LUNAMERE_FRAME_STATS=1: the whole-process benchmark (bench/scene_cpu.sh) divides the CPU time
 // by it. A frame costs one increment; the environment is read once.
 class FrameStats {
@@ -164,42 +116,82 @@ class SurfacePresenter final : public IPresenter {
         SDL_GetWindowSize(window, &w, &h);
         const SDL_Rect view = FitRect(w, h, width_, height_);
         sdlvideo::SetModeView(window, view.x, view.y, view.w, view.h, width_, height_);
+        SDL_AddEventWatch(WatchExposure, this);
     }
     ~SurfacePresenter() override {
+        SDL_DelEventWatch(WatchExposure, this);
         if (staging_) SDL_FreeSurface(staging_);
     }
     bool Ok() { return SDL_GetWindowSurface(window_.Get()) != nullptr; }
 
     void Present(const PresentedFrame& f) override {
         SDL_Surface* ws = SDL_GetWindowSurface(window_.Get());
-        if (ws && f.width == width_ && f.height == height_) Show(f, ws);
+        if (ws && f.width == width_ && f.height == height_)
+            shown_ = Show(f, ws);
+        else
+            shown_ = false;
+        stats_.Presented();
         pacer_.Wait();
     }
 
   private:
-    void Show(const PresentedFrame& f, SDL_Surface* ws) {
+    // The X server asks for the window's pixels again when they were lost (another window lay over
+    // them): the next frame goes out whole.
+    static int WatchExposure(void* self, SDL_Event* event) {
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED)
+            static_cast<SurfacePresenter*>(self)->shown_ = false;
+        return 1;
+    }
+
+    // Whether the window now shows the whole frame.
+    bool Show(const PresentedFrame& f, SDL_Surface* ws) {
         const SDL_Rect dst = FitRect(ws->w, ws->h, width_, height_);
+        bool whole = !f.changed || !shown_;
         if (ws != lastSurface_ || !SDL_RectEquals(&dst, &lastRect_)) {
             // A new window surface starts with undefined pixels: black bars around the mode.
             SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
             sdlvideo::SetModeView(window_.Get(), dst.x, dst.y, dst.w, dst.h, width_, height_);
             lastSurface_ = ws;
             lastRect_ = dst;
+            whole = true;
         }
-        const bool direct =
-            ws->format->format == SDL_PIXELFORMAT_XRGB8888 && dst.w == width_ && dst.h == height_;
-        if (direct) {
-            if (SDL_LockSurface(ws) != 0) return;
+        const std::optional<pixconv::WindowFormat> format = WindowFormatOf(ws);
+        if (format && dst.w == width_ && dst.h == height_) {
+            // Straight into the window's pixels, which keep the frame shown before: only what
+            // changed is converted and sent to the X server, nothing at all for the same frame.
+            if (!whole && f.changedCount == 0) return true;
+            if (SDL_LockSurface(ws) != 0) return false;
             auto* base = static_cast<std::uint8_t*>(ws->pixels) +
-                         static_cast<size_t>(dst.y) * ws->pitch + static_cast<size_t>(dst.x) * 4;
-            ConvertFrame(f, base, ws->pitch);
+                         static_cast<size_t>(dst.y) * ws->pitch +
+                         static_cast<size_t>(dst.x) * pixconv::BytesPerPixel(*format);
+            const pixconv::FrameConverter& converter =
+                converters_.For(f.bitsPerPixel, f.gamma, *format);
+            if (whole) {
+                converter.Convert(f.pixels, f.pitch, base, ws->pitch,
+                                  RECT{0, 0, f.width, f.height});
+            } else {
+                updates_.clear();
+                for (int i = 0; i < f.changedCount; ++i) {
+                    const RECT& r = f.changed[i];
+                    converter.Convert(f.pixels, f.pitch, base, ws->pitch, r);
+                    updates_.push_back(SDL_Rect{dst.x + r.left, dst.y + r.top, r.right - r.left,
+                                                r.bottom - r.top});
+                }
+            }
             SDL_UnlockSurface(ws);
+            if (whole)
+                SDL_UpdateWindowSurface(window_.Get());
+            else
+                SDL_UpdateWindowSurfaceRects(window_.Get(), updates_.data(),
+                                             static_cast<int>(updates_.size()));
+            return true;
         } else {
             if (!staging_)
                 staging_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32,
                                                           SDL_PIXELFORMAT_XRGB8888);
-            if (!staging_) return;
-            ConvertFrame(f, static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch);
+            if (!staging_) return false;
+            ConvertFrame(converters_, f, static_cast<std::uint8_t*>(staging_->pixels),
+                         staging_->pitch);
             SDL_Rect d = dst;
             if (dst.w == width_ && dst.h == height_)
                 SDL_BlitSurface(staging_, nullptr, ws, &d);
@@ -207,7 +199,7 @@ class SurfacePresenter final : public IPresenter {
                 SDL_BlitScaled(staging_, nullptr, ws, &d);
         }
         SDL_UpdateWindowSurface(window_.Get());
-        stats_.Presented();
+        return true;
     }
 
     PresenterWindow window_;
@@ -216,6 +208,9 @@ class SurfacePresenter final : public IPresenter {
     SDL_Surface* staging_ = nullptr;
     SDL_Surface* lastSurface_ = nullptr;
     SDL_Rect lastRect_{};
+    pixconv::ConverterCache converters_;
+    std::vector<SDL_Rect> updates_;
+    std::atomic<bool> shown_{false};
     FrameStats stats_;
 };
 
@@ -247,7 +242,7 @@ class RendererPresenter final : public IPresenter {
         int pitch = 0;
         if (f.width == width_ && f.height == height_ &&
             SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
-            ConvertFrame(f, static_cast<std::uint8_t*>(dst), pitch);
+            ConvertFrame(converters_, f, static_cast<std::uint8_t*>(dst), pitch);
             SDL_UnlockTexture(texture_);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -265,6 +260,7 @@ class RendererPresenter final : public IPresenter {
     int width_, height_;
     bool vsync_ = false;
     RefreshPacer pacer_;
+    pixconv::ConverterCache converters_;
     FrameStats stats_;
 };
 
@@ -296,11 +292,56 @@ bool HardwareOpenGl() {
     return answer > 0;
 }
 
+// A presenter on one monitor while black windows cover the others.
+class CoveredPresenter final : public IPresenter {
+  public:
+    CoveredPresenter(std::unique_ptr<IPresenter> inner,
+                     const std::vector<sdlvideo::ScreenRect>& others)
+        : covers_(others), inner_(std::move(inner)) {}
+    void Present(const PresentedFrame& frame) override { inner_->Present(frame); }
+
+  private:
+    sdlvideo::MonitorCovers covers_;
+    std::unique_ptr<IPresenter> inner_;
+};
+
+// The SDL display under a point, or -1.
+int SdlDisplayAt(int x, int y) {
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w &&
+            y < r.y + r.h)
+            return i;
+    }
+    return -1;
+}
+
 class SdlDisplayBackend final : public IDisplayBackend {
   public:
+    // One display per monitor, the primary first. A monitor may be part of what SDL sees as one
+    // display (RandR monitors made with `xrandr --setmonitor`): its depth, refresh and listed
+    // sizes are that display's, its size its own.
     std::vector<DisplayDesc> Displays() override {
         std::vector<DisplayDesc> out;
         if (!sdlvideo::Init()) return out;
+        const std::vector<DisplayDesc> sdl = SdlDisplays();
+        for (const sdlvideo::ScreenRect& m : sdlvideo::MonitorRects()) {
+            const int under = SdlDisplayAt(m.x, m.y);
+            if (under < 0 || under >= static_cast<int>(sdl.size())) continue;
+            DisplayDesc d = sdl[static_cast<size_t>(under)];
+            d.width = m.w;
+            d.height = m.h;
+            std::erase_if(d.sizes,
+                          [&](const DisplaySize& s) { return s.width > m.w || s.height > m.h; });
+            out.push_back(std::move(d));
+        }
+        return out;
+    }
+
+  private:
+    static std::vector<DisplayDesc> SdlDisplays() {
+        std::vector<DisplayDesc> out;
         const int count = SDL_GetNumVideoDisplays();
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode mode{};
@@ -310,7 +351,9 @@ class SdlDisplayBackend final : public IDisplayBackend {
             d.name = name ? name : "Display";
             d.width = mode.w;
             d.height = mode.h;
-            d.bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+            // The storage size, not the colour depth: X's depth 24 keeps each pixel in four
+            // bytes, which is what a 32-bit mode means here. Packed three-byte pixels are 24.
+            d.bitsPerPixel = static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8;
             if (d.bitsPerPixel != 16 && d.bitsPerPixel != 24) d.bitsPerPixel = 32;
             d.refreshHz = mode.refresh_rate;
             const int modes = SDL_GetNumDisplayModes(i);
@@ -323,11 +366,30 @@ class SdlDisplayBackend final : public IDisplayBackend {
         return out;
     }
 
+  public:
     std::unique_ptr<IPresenter> OpenPresenter(int display, HWND window, int width, int height,
-                                              int) override {
+                                              int bpp) override {
         if (!sdlvideo::Init() || width <= 0 || height <= 0) return nullptr;
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(display, &bounds) != 0) return nullptr;
+        const auto monitors = sdlvideo::MonitorRects();
+        if (display < 0 || display >= static_cast<int>(monitors.size())) return nullptr;
+        auto presenter = OpenOn(monitors[static_cast<size_t>(display)], window, width, height, bpp);
+        if (!presenter || monitors.size() < 2) return presenter;
+        std::vector<sdlvideo::ScreenRect> others = monitors;
+        others.erase(others.begin() + display);
+        return std::make_unique<CoveredPresenter>(std::move(presenter), others);
+    }
+
+  private:
+    std::unique_ptr<IPresenter> OpenOn(const sdlvideo::ScreenRect& monitor, HWND window, int width,
+                                       int height, int) {
+        const SDL_Rect bounds{monitor.x, monitor.y, monitor.w, monitor.h};
+        // Full screen in SDL's sense covers a whole SDL display; a monitor that is only part of
+        // one gets a borderless window exactly over it instead.
+        const int under = SdlDisplayAt(monitor.x, monitor.y);
+        SDL_Rect whole{};
+        const bool wholeDisplay = under >= 0 && SDL_GetDisplayBounds(under, &whole) == 0 &&
+                                  SDL_RectEquals(&whole, &bounds);
+        const int display = under < 0 ? 0 : under;
         const bool hardware = HardwareOpenGl();
         SDL_Window* w = sdlvideo::WindowOf(window);
         const bool owns = w == nullptr;
@@ -341,7 +403,7 @@ class SdlDisplayBackend final : public IDisplayBackend {
             SDL_SetWindowPosition(w, bounds.x, bounds.y);
             SDL_SetWindowSize(w, bounds.w, bounds.h);
         }
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (wholeDisplay) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(w);
         SDL_RaiseWindow(w);
         // The saver takes the keyboard focus, so that every key reaches it.
