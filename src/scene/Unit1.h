@@ -68,6 +68,7 @@ class TForm1 : public TForm {
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void FormKeyPress(TObject* Sender, char& Key);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void DDmain1Error(TObject* Sender);
     void ApplicationIdle(TObject* Sender, bool& Done);
     // Runs on the frame timer's own thread.
@@ -93,9 +94,11 @@ class TForm1 : public TForm {
     void StopCreation();
     void CloseScene();
     void GammaStep(int step);
+    void SaveSetting(const char* Name, int Value);
     void RequestExit();
     bool VerifyPassword(HWND window);
     void ShutdownScene();
+    void EndScene();
 
     bool ExitBusy = false;
     bool FrameParity = false;
@@ -114,6 +117,8 @@ class TForm1 : public TForm {
     bool FDisplayFailed = false;
     // The orderly end has run: the display is closed for good.
     bool FShutDown = false;
+    // A failed save has been reported on standard error; the next ones are not.
+    bool FSaveFailureReported = false;
 };
 
 namespace scene_testing {
