@@ -3,6 +3,7 @@
 #include "DialogWidgets.h"
 #include "settings/dialog/Unit2.h"
 
+#include "platform/backend/x11/x11_lost_display.h"
 #include "platform/pixels/pixel_format.h"
 #include "platform/vcl/vcl_application.h"
 #include "platform/vcl/vcl_graphics.h"
@@ -427,6 +428,9 @@ bool DialogView::Connect() {
         return false;
     }
     Fl::fatal = EndOnFatal;
+    // A lost display ends the dialog as it ends every mode (FLTK's own handler would exit 0
+    // through the fatal error above).
+    x11lost::EndProcessOnLostDisplay();
     return true;
 }
 
