@@ -11,9 +11,7 @@ void UseDesktopMode(TSaverSettings& Settings) {
     Settings.ColorDepth = desktop.BitsPerPixel;
 }
 
-// First use: the defaults, written value by value. The first write creates the key; if it
-// cannot be created the form runs on the defaults all the same, so the results are not looked at.
-void WriteDefaults(TSetReg& SetReg, TSaverSettings& Settings) {
+void SetDefaults(TSaverSettings& Settings) {
     Settings.flag_clock = true;
     Settings.flag_PlaySound = true;
     Settings.flag_fps = true;
@@ -27,7 +25,12 @@ void WriteDefaults(TSetReg& SetReg, TSaverSettings& Settings) {
     Settings.clockY = 70 + 20;
     Settings.ColorClock = 33023; // 0x80FF: red 255, green 128, blue 0
     Settings.SetSpeed = 1;
+}
 
+// First use: the defaults, written value by value. The first write creates the key; if it
+// cannot be created the form runs on the defaults all the same, so the results are not looked at.
+void WriteDefaults(TSetReg& SetReg, TSaverSettings& Settings) {
+    SetDefaults(Settings);
     SetReg.Write("flag_clock", Settings.flag_clock);
     SetReg.Write("flag_PlaySound", Settings.flag_PlaySound);
     SetReg.Write("flag_fps", Settings.flag_fps);
@@ -44,14 +47,7 @@ void WriteDefaults(TSetReg& SetReg, TSaverSettings& Settings) {
     SetReg.Write("SetSpeed", Settings.SetSpeed);
 }
 
-} // namespace
-
-void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings) {
-    // Only this first result decides: the key is there, or this is the first run.
-    if (!SetReg.Read("flag_clock", &Settings.flag_clock)) {
-        WriteDefaults(SetReg, Settings);
-        return;
-    }
+void ReadStored(TSetReg& SetReg, TSaverSettings& Settings) {
     SetReg.Read("flag_PlaySound", &Settings.flag_PlaySound);
     SetReg.Read("flag_fps", &Settings.flag_fps);
     SetReg.Read("TermMouse", &Settings.TermMouse);
@@ -67,4 +63,23 @@ void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings) {
     SetReg.Read("clockRad", &Settings.clockRad);
     SetReg.Read("ColorClock", &Settings.ColorClock);
     SetReg.Read("SetSpeed", &Settings.SetSpeed);
+}
+
+} // namespace
+
+void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings) {
+    // Only this first result decides: the key is there, or this is the first run.
+    if (!SetReg.Read("flag_clock", &Settings.flag_clock)) {
+        WriteDefaults(SetReg, Settings);
+        return;
+    }
+    ReadStored(SetReg, Settings);
+}
+
+void LoadSettingsWithoutWriting(TSetReg& SetReg, TSaverSettings& Settings) {
+    if (!SetReg.Read("flag_clock", &Settings.flag_clock)) {
+        SetDefaults(Settings);
+        return;
+    }
+    ReadStored(SetReg, Settings);
 }
