@@ -2,6 +2,7 @@
 #include "winsys.h"
 
 #include "platform/backend/sdl/sdl_video.h"
+#include "platform/backend/x11/x11_host_window.h"
 
 #include <SDL.h>
 
@@ -37,9 +38,12 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (handler) return handler(owner, body, title, type);
 
     // A box owned by one of our windows stays above it; a foreign owner (the password dialog's
-    // window of another program) cannot own our box, which then stands on its own.
-    if (sdlvideo::Init() && SDL_ShowSimpleMessageBox(IconFlags(type), title.c_str(), body.c_str(),
-                                                     sdlvideo::WindowOf(owner)) == 0)
+    // window of another program) cannot own our box, which then stands on its own. Drawing in a
+    // screen-saver daemon's window there is no place for a window of ours at all: the daemon
+    // keeps our standard error in its log.
+    if (!x11host::Handle() && sdlvideo::Init() &&
+        SDL_ShowSimpleMessageBox(IconFlags(type), title.c_str(), body.c_str(),
+                                 sdlvideo::WindowOf(owner)) == 0)
         return IDOK;
     std::string line = title + ": " + body;
     for (char& c : line)
