@@ -22,6 +22,9 @@ using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
 using e2e::Sum;
+bool IsSky(unsigned long p) {
+    return Sum(p) > 30 && Blue(p) > Red(p);
+}
 bool IsClockOrange(unsigned long p) {
     return Red(p) > 200 && Green(p) > 90 && Blue(p) < 60;
 }
@@ -91,6 +94,18 @@ TEST_F(HackE2E, APreviewWindowShowsTheWholeSceneFollowsItsSizeAndItsEndEndsTheSa
     // No window of its own, and nothing stored: a preview is no reason to write settings.
     EXPECT_EQ(x.TopLevelWindows(), before);
     EXPECT_FALSE(std::filesystem::exists(home / "Orvane"));
+
+    // Another window over the sky and away again: the sky, which does not change from frame
+    // to frame, is drawn again where the server lost it.
+    const unsigned long cover = x.CreateWindow(60, 80, 200, 100, 0x00FF00, true);
+    x.DestroyWindow(cover);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const unsigned long p = x.WindowPixel(window, 100, 60);
+            return p != kRed && IsSky(p);
+        },
+        5s))
+        << std::hex << x.WindowPixel(window, 100, 60);
 
     // A smaller window: the scene is laid out again, the clock fitted to it.
     x.ResizeWindow(window, 300, 200);
