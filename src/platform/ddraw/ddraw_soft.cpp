@@ -167,12 +167,18 @@ HRESULT SoftSurface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 src, LPRECT 
     const bool keyed = (trans & DDBLTFAST_SRCCOLORKEY) != 0;
     if (keyed && !s.hasKey_) return DDERR_NOCOLORKEY;
     s.Settle();
-    const bool whole = !keyed && &s != this && x == 0 && y == 0 && r.right - r.left == width_ &&
-                       r.bottom - r.top == height_;
-    if (whole)
-        fillPending_ = false; // painted over before anyone saw it
-    else
-        Settle();
+    if (fillPending_ && !keyed && &s != this) {
+        // The copy paints over its rectangle: the clear is needed only around it (a background
+        // drawn one column and row short of the edges leaves those).
+        const int left = static_cast<int>(dx), top = static_cast<int>(dy);
+        const int right = left + (r.right - r.left), bottom = top + (r.bottom - r.top);
+        fillPending_ = false;
+        for (const RECT& around : {RECT{0, 0, width_, top}, RECT{0, bottom, width_, height_},
+                                   RECT{0, top, left, bottom}, RECT{right, top, width_, bottom}})
+            if (around.left < around.right && around.top < around.bottom)
+                SoftFill(*this, around, pendingFill_);
+    }
+    Settle();
     if (record_) {
         const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y),
                         static_cast<LONG>(dx + (r.right - r.left)),
