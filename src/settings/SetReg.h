@@ -33,9 +33,14 @@ class TSetReg : public TComponent {
     bool Read(const AnsiString& Name, AnsiString* Value);
     bool Read(const AnsiString& Name, float* Value);
 
+    // Where and why the last failed Write failed ("<file or folder>: <reason>"), so that a
+    // caller that cannot show a box can still tell the user what to look at.
+    const AnsiString& GetFailureText() const { return FFailureText; }
+
   private:
     AnsiString FCompanyName;
     AnsiString FProductName;
+    AnsiString FFailureText;
 
     AnsiString KeyPath() const;
     template <typename Access> bool WithKey(bool CanCreate, Access access);
