@@ -241,6 +241,26 @@ TEST_F(StopE2E, ALostDisplayEndsRunModeAndTheDialogPromptly) {
     }
 }
 
+// Another program destroys the saver's window: one line and exit code 1, promptly.
+TEST_F(StopE2E, AVanishedWindowEndsRunModePromptly) {
+    WriteKey(KeyText(800, 600));
+    auto saver = Start(x, {"/s"});
+    ASSERT_TRUE(WaitForScene(x, *saver)) << saver->Err();
+    std::string ids;
+    ASSERT_TRUE(x.Xdotool({"search", "--onlyvisible", "--name", "^Orvane$"}, &ids) && !ids.empty());
+    const auto gone = Clock::now();
+    ASSERT_TRUE(x.Xdotool({"windowclose", ids.substr(0, ids.find('\n'))}));
+    ASSERT_TRUE(saver->Wait(20s)) << "still running 20 s after its window went";
+    std::printf(
+        "run mode: ended %ld ms after its window was destroyed, exit code %d\n",
+        static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count()),
+        saver->ExitCode());
+    EXPECT_EQ(saver->ExitCode(), 1);
+    EXPECT_NE(saver->Err().find("a window of ours is gone; ending\n"), std::string::npos)
+        << saver->Err();
+}
+
 // As a daemon's hack: a signal and a lost display are ordinary ends (exit code 0), and an
 // unreadable setting is a line on standard error, never a box over the daemon's window.
 TEST_F(StopE2E, AHackEndsQuietlyAndNeverShowsABox) {
