@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core fonts-dejavu-extra
-  libjpeg62-turbo-dev libfltk1.3-dev libmpg123-dev libx11-dev
+  libjpeg62-turbo-dev libfltk1.3-dev libmpg123-dev
+  libx11-dev libxext-dev libxrandr-dev libxinerama-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils xfonts-base libpng-dev
   clang libclang-rt-14-dev

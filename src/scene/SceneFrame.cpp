@@ -21,6 +21,11 @@ void TForm1::ApplicationIdle(TObject*, bool& Done) {
         Done = true;
         return;
     }
+    // As a hack, the daemon's window may have been resized or taken away since the last frame.
+    if (FHostWindow && !FollowHostWindow()) {
+        Done = true;
+        return;
+    }
     // Called again as soon as the queue is empty; keys and the mouse still get through between
     // two frames.
     Done = false;

@@ -58,6 +58,10 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     DDbmp1ship->GetBitmap()->LoadFromResourceName(HInstance, "DDbmp1ship");
 
     ShockwaveFlash1 = std::make_unique<TShockwaveFlash>(this);
+
+    // As a hack the form has no window of its own: the daemon's window stands in for it.
+    FHostWindow = SceneRun().HostWindow;
+    if (FHostWindow) FHandle = FHostWindow;
 }
 
 std::unique_ptr<TImage> TForm1::JpegCarrier(const char* name) {
@@ -83,7 +87,61 @@ TForm1::~TForm1() {
 }
 
 void TForm1::LoadSettings() {
-    ::LoadSettings(*SetReg1, FSettings);
+    if (!FHostWindow) {
+        ::LoadSettings(*SetReg1, FSettings);
+    } else {
+        // The stored mode belongs to the full screen: the daemon's window is the mode here.
+        ::LoadSettingsWithoutWriting(*SetReg1, FSettings);
+        RECT r{};
+        GetClientRect(FHostWindow, &r);
+        FitSettingsToHostWindow(r.right, r.bottom, FSettings);
+    }
+    ApplyOverrides(SceneRun().Overrides, FSettings);
+}
+
+bool TForm1::OpenDisplay() {
+    DDmain1->SetWidth(FSettings.ResHor);
+    DDmain1->SetHeight(FSettings.ResVert);
+    DDmain1->SetColorDepth(FSettings.ColorDepth);
+    DDmain1->SetEnabled(true);
+    if (FDisplayFailed) return false;
+    DDmain1->ClearBackSurface();
+    if (FDisplayFailed) return false;
+    DDmain1->FlipSurfaces();
+    return !FDisplayFailed;
+}
+
+void TForm1::ApplyGamma() {
+    // The saved brightness, where the display has a gamma ramp; the ramp stays as set after the
+    // control is given back.
+    DDgamma1->SetEnabled(true);
+    if (DDgamma1->GetEnabled()) {
+        DDgamma1->SetRGB(FSettings.Gamma);
+        DDgamma1->SetEnabled(false);
+    }
+}
+
+bool TForm1::FollowHostWindow() {
+    // The daemon ends a hack by taking its window away (or by a signal): a quiet, normal end.
+    if (!IsWindow(FHostWindow)) {
+        DDtimer1->SetEnabled(false);
+        Application->Terminate();
+        return false;
+    }
+    RECT r{};
+    if (!GetClientRect(FHostWindow, &r) || r.right <= 0 || r.bottom <= 0) return true;
+    if (r.right == DDmain1->GetWidth() && r.bottom == DDmain1->GetHeight()) return true;
+    // A new size is a new mode: the scene is prepared again for it, as at creation.
+    CloseScene();
+    FitSettingsToHostWindow(r.right, r.bottom, FSettings);
+    if (!OpenDisplay()) return false;
+    DXClock1->SetXcenter(FSettings.clockX);
+    DXClock1->SetYcenter(FSettings.clockY);
+    DXClock1->SetRadius(FSettings.clockRad);
+    BuildSprites();
+    ApplyGamma();
+    DDtimer1->SetEnabled(true);
+    return true;
 }
 
 void TForm1::FormCreate(TObject*) {
@@ -94,17 +152,9 @@ void TForm1::FormCreate(TObject*) {
     WaterFrame.store(0, std::memory_order_relaxed);
     // 3.
     LoadSettings();
-    // 4., 5. The display in the saved mode (or the desktop's, which the loader put in its place).
-    DDmain1->SetWidth(FSettings.ResHor);
-    DDmain1->SetHeight(FSettings.ResVert);
-    DDmain1->SetColorDepth(FSettings.ColorDepth);
-    DDmain1->SetEnabled(true);
-    if (FDisplayFailed) return StopCreation();
-    // 6. Black on the screen at once.
-    DDmain1->ClearBackSurface();
-    if (FDisplayFailed) return StopCreation();
-    DDmain1->FlipSurfaces();
-    if (FDisplayFailed) return StopCreation();
+    // 4., 5. The display in the saved mode (or the desktop's, which the loader put in its place);
+    // 6. black on the screen at once.
+    if (!OpenDisplay()) return StopCreation();
     // 7.
     DDmain1->SetshowFPS(FSettings.flag_fps);
     // 8.
@@ -125,24 +175,20 @@ void TForm1::FormCreate(TObject*) {
     DXClock1->SetRadius(FSettings.clockRad);
     // 10.
     BuildSprites();
-    // 11. The saved brightness, where the display has a gamma ramp; the ramp stays as set after
-    // the control is given back.
-    DDgamma1->SetEnabled(true);
-    if (DDgamma1->GetEnabled()) {
-        DDgamma1->SetRGB(FSettings.Gamma);
-        DDgamma1->SetEnabled(false);
-    }
+    // 11.
+    ApplyGamma();
     // 12.
     DXClock1->SetColor(FSettings.ColorClock);
-    // 13.
+    // 13. A hack marks nothing: the daemon that runs it is the screen saver, and it holds the
+    // keyboard and the pointer itself.
     UINT previous = 0;
-    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
+    if (!FHostWindow) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
     // 14.
     DDtimer1->SetEnabled(true);
     // 15.
     if (FSettings.flag_PlaySound) ShockwaveFlash1->Play();
-    // 16.
-    ShowCursor(FALSE);
+    // 16. The daemon's window shows the cursor it chooses.
+    if (!FHostWindow) ShowCursor(FALSE);
 }
 
 void TForm1::StopCreation() {

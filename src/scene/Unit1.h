@@ -20,6 +20,7 @@
 #include "platform/vcl/vcl_graphics.h"
 #include "wintypes.h"
 #include "scene/SceneLayout.h"
+#include "scene/SceneRun.h"
 #include "settings/SaverSettings.h"
 #include "settings/SetReg.h"
 #include "sound/ShockwaveFlash.h"
@@ -91,6 +92,9 @@ class TForm1 : public TForm {
     void LoadJpegPicture(TImage* carrier, TDDani* sprite);
     TImage* StarCarrier(int kind) const;
     void StopCreation();
+    bool OpenDisplay();
+    void ApplyGamma();
+    bool FollowHostWindow();
     void CloseScene();
     void GammaStep(int step);
     void RequestExit();
@@ -114,6 +118,8 @@ class TForm1 : public TForm {
     bool FDisplayFailed = false;
     // The orderly end has run: the display is closed for good.
     bool FShutDown = false;
+    // As a hack: the daemon's window, which is the display; null in run mode.
+    HWND FHostWindow = nullptr;
 };
 
 namespace scene_testing {

@@ -31,6 +31,9 @@ constexpr const char* SaverProductName = "Lunamere";
 // ERegistryException naming it: the values read before it keep what was read, it and the later
 // ones keep what they held.
 void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings);
+// The same, but a first run only puts the defaults in `Settings` and writes nothing: a saver
+// drawing into a daemon's window must not store that window's size as the display mode.
+void LoadSettingsWithoutWriting(TSetReg& SetReg, TSaverSettings& Settings);
 
 // Every value's default; the desktop's mode is read now. Nothing is written.
 void SetDefaultSettings(TSaverSettings& Settings);

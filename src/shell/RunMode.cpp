@@ -4,8 +4,9 @@
 #include "platform/vcl/vcl_application.h"
 #include "scene/Unit1.h"
 
-int RunSceneMode() {
+int RunSceneMode(const TRunOverrides& overrides) {
     Application->Initialize();
+    SetSceneRun({overrides, nullptr});
     // The scene window's creation opens the display and builds the scene.
     TForm1* Form1 = nullptr;
     Application->CreateForm(Form1);

@@ -7,11 +7,19 @@
 // Mode selection: the mode a first command-line argument asks for. Case is ignored; the first
 // character is the switch character ('/' or '-'), the second the mode letter: P preview,
 // C configuration, S run, A password. Shorter arguments and any other letter run the scene.
-enum class TSaverMode { Run, Configure, Preview, Password };
+// Hack mode (a desktop daemon's window to draw into) is chosen by long options instead
+// (CommandLine.h).
+enum class TSaverMode { Run, Configure, Preview, Password, Hack };
 TSaverMode SelectSaverMode(const AnsiString& firstArgument);
 
-// The full-screen scene, as the application's main form (RunMode.cpp).
-int RunSceneMode();
+struct TRunOverrides;
+// The full-screen scene, as the application's main form (RunMode.cpp), with the switches that
+// hold for this run only.
+int RunSceneMode(const TRunOverrides& overrides);
+// The scene in a window of a desktop's screen-saver daemon (HackMode.cpp): `window` is an X
+// window id, 0 for the root window; a preview plays no sound, and of several instances only one
+// does.
+int RunHackMode(unsigned long window, bool preview, const TRunOverrides& overrides);
 // The settings dialog, as the application's main form (ConfigMode.cpp).
 int RunConfigMode();
 // Paints the preview picture into the window whose decimal handle is given, once it is visible.

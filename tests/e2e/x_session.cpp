@@ -1,6 +1,7 @@
 #include "x_session.h"
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -247,6 +248,53 @@ unsigned long XSession::CreateWindow(int x, int y, int width, int height, unsign
 void XSession::MapWindow(unsigned long window) {
     XMapWindow(display_, window);
     XSync(display_, False);
+}
+
+void XSession::ResizeWindow(unsigned long window, int width, int height) {
+    XResizeWindow(display_, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(display_, False);
+}
+
+std::vector<unsigned long> XSession::TopLevelWindows() const {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::vector<unsigned long> out;
+    if (XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) {
+        out.assign(children, children + count);
+        if (children) XFree(children);
+    }
+    return out;
+}
+
+bool XSession::SplitIntoMonitors(int count, int width) {
+    Window root = DefaultRootWindow(display_);
+    XRRScreenResources* resources = XRRGetScreenResources(display_, root);
+    if (!resources) return false;
+    const RROutput output = resources->noutput > 0 ? resources->outputs[0] : None;
+    XRRFreeScreenResources(resources);
+    for (int i = 0; i < count; ++i) {
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(display_, i == 0 ? 1 : 0);
+        if (!monitor) return false;
+        const std::string name = "part" + std::to_string(i + 1);
+        monitor->name = XInternAtom(display_, name.c_str(), False);
+        monitor->primary = i == 0;
+        monitor->x = i * width;
+        monitor->y = 0;
+        monitor->width = width;
+        monitor->height = height_;
+        // Millimetres as for about 96 pixels per inch.
+        monitor->mwidth = width * 254 / 960;
+        monitor->mheight = height_ * 254 / 960;
+        if (i == 0) monitor->outputs[0] = output;
+        XRRSetMonitor(display_, root, monitor);
+        XRRFreeMonitors(monitor);
+    }
+    XSync(display_, False);
+    int found = 0;
+    XRRMonitorInfo* monitors = XRRGetMonitors(display_, root, True, &found);
+    if (monitors) XRRFreeMonitors(monitors);
+    return found == count;
 }
 
 void XSession::DestroyWindow(unsigned long window) {

@@ -64,7 +64,13 @@ class XSession {
     unsigned long CreateWindow(int x, int y, int width, int height, unsigned long color,
                                bool mapped);
     void MapWindow(unsigned long window);
+    void ResizeWindow(unsigned long window, int width, int height);
     void DestroyWindow(unsigned long window);
+    // The children of the root window, bottom to top.
+    std::vector<unsigned long> TopLevelWindows() const;
+    // Splits the screen into RandR monitors side by side, each `width` wide and the screen's
+    // height, the first one primary (what `xrandr --setmonitor` does); false when refused.
+    bool SplitIntoMonitors(int count, int width);
 
     // The colour of a pixel of the screen, 0xRRGGBB.
     unsigned long Pixel(int x, int y) const;
@@ -81,6 +87,20 @@ class XSession {
     std::string name_;
     int width_, height_;
 };
+
+// The channels of a 0xRRGGBB pixel, and their sum (how far from black it is).
+inline int Red(unsigned long p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+inline int Green(unsigned long p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+inline int Blue(unsigned long p) {
+    return static_cast<int>(p & 0xFF);
+}
+inline int Sum(unsigned long p) {
+    return Red(p) + Green(p) + Blue(p);
+}
 
 // Where tests put their screenshots (created on demand).
 std::string ScreenshotDir();

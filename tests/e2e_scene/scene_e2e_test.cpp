@@ -17,18 +17,10 @@ using namespace std::chrono_literals;
 
 namespace {
 
-int Red(unsigned long p) {
-    return static_cast<int>((p >> 16) & 0xFF);
-}
-int Green(unsigned long p) {
-    return static_cast<int>((p >> 8) & 0xFF);
-}
-int Blue(unsigned long p) {
-    return static_cast<int>(p & 0xFF);
-}
-int Sum(unsigned long p) {
-    return Red(p) + Green(p) + Blue(p);
-}
+using e2e::Blue;
+using e2e::Green;
+using e2e::Red;
+using e2e::Sum;
 
 class SceneE2E : public ::testing::Test {
   protected:

@@ -1,5 +1,6 @@
 // The entry point: mode selection, password mode's boxes and call, the exception box, and the
 // switches that only print.
+#include "shell/CommandLine.h"
 #include "shell/SaverEntry.h"
 #include "shell/SaverModes.h"
 
@@ -68,6 +69,110 @@ TEST(ModeSelection, FollowsTheSecondCharacterOfTheUpperCasedFirstArgument) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(SelectSaverMode(c.argument), c.mode) << '"' << c.argument << '"';
+}
+
+TEST(CommandLine, LongOptionsTheTwoHackWordsAndTheDaemonsVariable) {
+    using A = TCommandLine::TAction;
+    using M = TSaverMode;
+    TRunOverrides fastNoClock;
+    fastNoClock.SetSpeed = 2;
+    fastNoClock.flag_clock = false;
+    TRunOverrides allOn;
+    allOn.flag_fps = true;
+    allOn.flag_clock = true;
+    allOn.flag_PlaySound = true;
+    allOn.SetSpeed = 0;
+    TRunOverrides silentNoFps;
+    silentNoFps.flag_PlaySound = false;
+    silentNoFps.flag_fps = false;
+    struct Case {
+        std::vector<std::string> args;
+        const char* variable; // $XSCREENSAVER_WINDOW
+        A action;
+        M mode;
+        unsigned long window;
+        bool preview;
+        TRunOverrides overrides;
+        AnsiString handle;
+    };
+    const Case cases[] = {
+        // Windows-style switches as before; long options may stand beside them.
+        {{}, nullptr, A::Run, M::Run, 0, false, {}, ""},
+        {{"/s"}, nullptr, A::Run, M::Run, 0, false, {}, ""},
+        {{"/c:77"}, nullptr, A::Run, M::Configure, 0, false, {}, ""},
+        {{"/p", "123"}, nullptr, A::Run, M::Preview, 0, false, {}, "123"},
+        {{"--speed", "fast", "/s", "--no-clock"},
+         nullptr,
+         A::Run,
+         M::Run,
+         0,
+         false,
+         fastNoClock,
+         ""},
+        {{"--fps", "--clock", "--sound", "--speed=slow"},
+         nullptr,
+         A::Run,
+         M::Run,
+         0,
+         false,
+         allOn,
+         ""},
+        {{"--no-sound", "--no-fps"}, nullptr, A::Run, M::Run, 0, false, silentNoFps, ""},
+        // A Windows-style switch wins over every hack word.
+        {{"/c", "--root"}, "0x400001", A::Run, M::Configure, 0, false, {}, ""},
+        {{"-s", "--window-id", "5"}, nullptr, A::Run, M::Run, 0, false, {}, ""},
+        // The hack: --window-id, then the variable (hex or decimal), then the root window.
+        {{"--root"}, nullptr, A::Run, M::Hack, 0, false, {}, ""},
+        {{"-root"}, nullptr, A::Run, M::Hack, 0, false, {}, ""},
+        {{"--root"}, "0x2a00007", A::Run, M::Hack, 0x2a00007, false, {}, ""},
+        {{}, "44040199", A::Run, M::Hack, 44040199, false, {}, ""},
+        {{"--root"}, "junk", A::Run, M::Hack, 0, false, {}, ""},
+        {{"--window-id", "0x1200003", "--root"}, "77", A::Run, M::Hack, 0x1200003, true, {}, ""},
+        {{"-window-id", "4711"}, nullptr, A::Run, M::Hack, 4711, true, {}, ""},
+        {{"--window-id=0X10"}, nullptr, A::Run, M::Hack, 16, true, {}, ""},
+        // Single-dash words other than the two are Windows-style switches.
+        {{"-rooted"}, nullptr, A::Run, M::Run, 0, false, {}, ""},
+        {{"-clock"}, nullptr, A::Run, M::Configure, 0, false, {}, ""},
+        // Printing only, and the errors.
+        {{"/s", "--help"}, nullptr, A::Help, M::Run, 0, false, {}, ""},
+        {{"--version"}, nullptr, A::Version, M::Run, 0, false, {}, ""},
+        {{"--frobnicate"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--root=1"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--window-id"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--window-id", "0"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--window-id", "0x"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--window-id", "12ab"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--window-id", "0x20000000"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--speed", "warp"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--speed"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+        {{"--fps=1"}, nullptr, A::Fail, M::Run, 0, false, {}, ""},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args)
+            shown += a + " ";
+        const TCommandLine got = ParseCommandLine(c.args, c.variable);
+        EXPECT_EQ(got.Action, c.action) << shown;
+        if (c.action == A::Fail) {
+            EXPECT_FALSE(got.Error.empty()) << shown;
+            EXPECT_EQ(got.Error.find('\n'), std::string::npos) << shown;
+            continue;
+        }
+        if (c.action != A::Run) continue;
+        EXPECT_EQ(got.Mode, c.mode) << shown;
+        EXPECT_EQ(got.HackWindow, c.window) << shown;
+        EXPECT_EQ(got.Preview, c.preview) << shown;
+        EXPECT_TRUE(got.Overrides == c.overrides) << shown;
+        EXPECT_EQ(got.WindowHandle, c.handle) << shown;
+    }
+}
+
+TEST_F(ShellTest, AnUnknownLongOptionIsOneLineOnStandardErrorAndExitCodeTwo) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Main({"--no-such-thing"}), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "lunamere: unknown option '--no-such-thing' (see --help)\n");
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(ShellTest, PasswordModeWithoutTheLibrarySaysSoOwnedByTheWindow) {

@@ -226,6 +226,9 @@ void DispatchEvent(const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
         TForm* form = FormOfHandle(
             reinterpret_cast<HWND>(static_cast<std::uintptr_t>(event.motion.windowID)));
+        // A window of no form (the black cover over another monitor while the saver runs) is
+        // the application's all the same: its movements go where the keys go.
+        if (!form) form = KeyboardForm();
         if (!form) return;
         int x = event.motion.x, y = event.motion.y;
         sdlvideo::ToModePixels(SDL_GetWindowFromID(event.motion.windowID), x, y);

@@ -45,6 +45,8 @@ BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT winIni);
 // (mapped, with every ancestor mapped). A handle is one of our own windows or an X window id.
 BOOL IsWindow(HWND window);
 BOOL IsWindowVisible(HWND window);
+// The size of a window's client area, as (0, 0, width, height); FALSE when it is no window.
+BOOL GetClientRect(HWND window, LPRECT rect);
 
 constexpr int SW_SHOW = 5;
 constexpr int SW_SHOWNORMAL = 1;

@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_dc.h"
 #include "platform/backend/sdl/sdl_video.h"
 #include "platform/backend/x11/x11_foreign_window.h"
+#include "platform/backend/x11/x11_host_window.h"
 
 #include <SDL.h>
 
@@ -27,6 +28,9 @@ int ReleaseForeignDC(HWND, HDC dc) {
 
 BOOL IsWindow(HWND window) {
     if (!window) return FALSE;
+    // The window we draw into as a hack is watched on its own connection: its end is known from
+    // the events already there, without another round trip per frame.
+    if (window == x11host::Handle()) return x11host::Alive() ? TRUE : FALSE;
     if (sdlvideo::WindowOf(window)) return TRUE;
     const auto state = x11window::Query(ForeignId(window));
     return state == x11window::State::Hidden || state == x11window::State::Viewable;
@@ -37,6 +41,22 @@ BOOL IsWindowVisible(HWND window) {
     if (SDL_Window* w = sdlvideo::WindowOf(window))
         return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
     return x11window::Query(ForeignId(window)) == x11window::State::Viewable;
+}
+
+BOOL GetClientRect(HWND window, LPRECT rect) {
+    if (!window || !rect) return FALSE;
+    int width = 0, height = 0;
+    if (window == x11host::Handle()) {
+        if (!x11host::Alive()) return FALSE;
+        width = x11host::Size().width;
+        height = x11host::Size().height;
+    } else if (SDL_Window* w = sdlvideo::WindowOf(window)) {
+        SDL_GetWindowSize(w, &width, &height);
+    } else if (!x11window::Size(ForeignId(window), width, height)) {
+        return FALSE;
+    }
+    *rect = {0, 0, width, height};
+    return TRUE;
 }
 
 gdi::WindowDCHooks gdi::DefaultWindowDCHooks() {

@@ -10,7 +10,9 @@
 #include "platform/backend/sdl/sdl_display.h"
 
 #include "ddraw.h"
+#include "platform/display/refresh_pacer.h"
 #include "platform/pixels/gamma_lut.h"
+#include "platform/backend/sdl/sdl_monitor_covers.h"
 #include "platform/backend/sdl/sdl_video.h"
 
 #include <SDL.h>
@@ -78,25 +80,6 @@ void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
         }
     }
 }
-
-// Sleeps to the next refresh of a steady cadence: where nothing waits for vertical sync, this is
-// what keeps the frame loop from running flat out.
-class RefreshPacer {
-  public:
-    explicit RefreshPacer(int refreshHz)
-        : period_(std::chrono::nanoseconds(1'000'000'000LL / (refreshHz > 0 ? refreshHz : 60))),
-          next_(std::chrono::steady_clock::now()) {}
-    void Wait() {
-        next_ += period_;
-        const auto now = std::chrono::steady_clock::now();
-        if (next_ < now - period_) next_ = now; // fell behind: start a new cadence
-        std::this_thread::sleep_until(next_);
-    }
-
-  private:
-    std::chrono::nanoseconds period_;
-    std::chrono::steady_clock::time_point next_;
-};
 
 // The number of frames a presenter put on the screen, said on standard error when it closes if
 // LUNAMERE_FRAME_STATS=1: the whole-process benchmark (bench/scene_cpu.sh) divides the CPU time
@@ -313,13 +296,58 @@ bool HardwareOpenGl() {
     return answer > 0;
 }
 
+// A presenter on one monitor while black windows cover the others.
+class CoveredPresenter final : public IPresenter {
+  public:
+    CoveredPresenter(std::unique_ptr<IPresenter> inner,
+                     const std::vector<sdlvideo::ScreenRect>& others)
+        : covers_(others), inner_(std::move(inner)) {}
+    void Present(const PresentedFrame& frame) override { inner_->Present(frame); }
+
+  private:
+    sdlvideo::MonitorCovers covers_;
+    std::unique_ptr<IPresenter> inner_;
+};
+
+// The SDL display under a point, or -1.
+int SdlDisplayAt(int x, int y) {
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect r{};
+        if (SDL_GetDisplayBounds(i, &r) == 0 && x >= r.x && y >= r.y && x < r.x + r.w &&
+            y < r.y + r.h)
+            return i;
+    }
+    return -1;
+}
+
 class SdlDisplayBackend final : public IDisplayBackend {
   public:
     explicit SdlDisplayBackend(SdlPresenterChoice choice) : choice_(std::move(choice)) {}
 
+    // One display per monitor, the primary first. A monitor may be part of what SDL sees as one
+    // display (RandR monitors made with `xrandr --setmonitor`): its depth, refresh and listed
+    // sizes are that display's, its size its own.
     std::vector<DisplayDesc> Displays() override {
         std::vector<DisplayDesc> out;
         if (!sdlvideo::Init()) return out;
+        const std::vector<DisplayDesc> sdl = SdlDisplays();
+        for (const sdlvideo::ScreenRect& m : sdlvideo::MonitorRects()) {
+            const int under = SdlDisplayAt(m.x, m.y);
+            if (under < 0 || under >= static_cast<int>(sdl.size())) continue;
+            DisplayDesc d = sdl[static_cast<size_t>(under)];
+            d.width = m.w;
+            d.height = m.h;
+            std::erase_if(d.sizes,
+                          [&](const DisplaySize& s) { return s.width > m.w || s.height > m.h; });
+            out.push_back(std::move(d));
+        }
+        return out;
+    }
+
+  private:
+    static std::vector<DisplayDesc> SdlDisplays() {
+        std::vector<DisplayDesc> out;
         const int count = SDL_GetNumVideoDisplays();
         for (int i = 0; i < count; ++i) {
             SDL_DisplayMode mode{};
@@ -342,11 +370,30 @@ class SdlDisplayBackend final : public IDisplayBackend {
         return out;
     }
 
+  public:
     std::unique_ptr<IPresenter> OpenPresenter(int display, HWND window, int width, int height,
-                                              int) override {
+                                              int bpp) override {
         if (!sdlvideo::Init() || width <= 0 || height <= 0) return nullptr;
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(display, &bounds) != 0) return nullptr;
+        const auto monitors = sdlvideo::MonitorRects();
+        if (display < 0 || display >= static_cast<int>(monitors.size())) return nullptr;
+        auto presenter = OpenOn(monitors[static_cast<size_t>(display)], window, width, height, bpp);
+        if (!presenter || monitors.size() < 2) return presenter;
+        std::vector<sdlvideo::ScreenRect> others = monitors;
+        others.erase(others.begin() + display);
+        return std::make_unique<CoveredPresenter>(std::move(presenter), others);
+    }
+
+  private:
+    std::unique_ptr<IPresenter> OpenOn(const sdlvideo::ScreenRect& monitor, HWND window, int width,
+                                       int height, int) {
+        const SDL_Rect bounds{monitor.x, monitor.y, monitor.w, monitor.h};
+        // Full screen in SDL's sense covers a whole SDL display; a monitor that is only part of
+        // one gets a borderless window exactly over it instead.
+        const int under = SdlDisplayAt(monitor.x, monitor.y);
+        SDL_Rect whole{};
+        const bool wholeDisplay = under >= 0 && SDL_GetDisplayBounds(under, &whole) == 0 &&
+                                  SDL_RectEquals(&whole, &bounds);
+        const int display = under < 0 ? 0 : under;
         const bool hardware = choice_.hardwareOpenGl ? choice_.hardwareOpenGl() : HardwareOpenGl();
         SDL_Window* w = sdlvideo::WindowOf(window);
         const bool owns = w == nullptr;
@@ -360,7 +407,7 @@ class SdlDisplayBackend final : public IDisplayBackend {
             SDL_SetWindowPosition(w, bounds.x, bounds.y);
             SDL_SetWindowSize(w, bounds.w, bounds.h);
         }
-        SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (wholeDisplay) SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
         SDL_ShowWindow(w);
         SDL_RaiseWindow(w);
         // The saver takes the keyboard focus, so that every key reaches it.

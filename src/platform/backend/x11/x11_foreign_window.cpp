@@ -176,6 +176,17 @@ State Query(unsigned long id) {
     return a.map_state == IsViewable ? State::Viewable : State::Hidden;
 }
 
+bool Size(unsigned long id, int& width, int& height) {
+    Display* d = Connection();
+    if (!d || id == 0 || id > 0x1FFFFFFFul) return false;
+    XWindowAttributes a{};
+    ErrorTrap trap(d);
+    if (!XGetWindowAttributes(d, id, &a) || trap.Failed()) return false;
+    width = a.width;
+    height = a.height;
+    return true;
+}
+
 HDC GetWindowDC(unsigned long id) {
     Display* d = Connection();
     if (!d || Query(id) == State::NoWindow) return nullptr;

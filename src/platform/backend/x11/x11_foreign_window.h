@@ -11,6 +11,8 @@ namespace x11window {
 enum class State { NoDisplay, NoWindow, Hidden, Viewable };
 // What the X server says about the window with this id.
 State Query(unsigned long id);
+// The window's size; false when the id is not a window.
+bool Size(unsigned long id, int& width, int& height);
 
 // A device context on the window: its current pixels in 32-bit memory, written back to the window
 // when the context is released. Null when the id is not a window or its pixels cannot be shown.
