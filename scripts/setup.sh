@@ -14,16 +14,33 @@ packages=(
   libmp3lame-dev
 )
 
+# The screen-saver daemon the hack's end-to-end test runs, kept as package files (downloaded, never
+# installed) in this folder; the test unpacks them into a scratch folder and downloads nothing.
+daemon_cache=/var/cache/lunamere/debs
+daemon_packages=(xscreensaver xscreensaver-data x11-xserver-utils)
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+uncached=()
+for p in "${daemon_packages[@]}"; do
+  compgen -G "$daemon_cache/${p}_*.deb" >/dev/null || uncached+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#uncached[@]} -eq 0 ] && exit 0
 
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -ne 0 ]; then
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+if [ ${#uncached[@]} -ne 0 ]; then
+  $sudo mkdir -p "$daemon_cache"
+  # Without them only that one test is skipped, so a failed download does not fail the setup.
+  (cd "$daemon_cache" && $sudo apt-get download -qq "${uncached[@]}" 2>/dev/null) ||
+    echo "setup.sh: could not download ${uncached[*]} into $daemon_cache" >&2
+fi

@@ -43,6 +43,8 @@ bool Bright(unsigned long p) {
 
 TEST_F(PlatformE2E, FirstFramesAreBlackWithTheFrameRateLineNearTheBottomLeft) {
     auto probe = StartProbe({"1024", "768", "32"});
+    // X's depth 24 stores four bytes a pixel: a 32-bit desktop.
+    EXPECT_NE(probe->Out().find("desktop 32 bpp\n"), std::string::npos) << probe->Out();
     EXPECT_EQ(x.Pixel(512, 300), 0u);
     EXPECT_EQ(x.Pixel(1023, 767), 0u);
     int bright = 0;

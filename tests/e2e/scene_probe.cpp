@@ -5,6 +5,7 @@
 //   scene_probe <width> <height> <bpp> [--wait-when-idle] [--saver-running]
 #include "ddraw/DDmain.h"
 #include "platform/vcl/vcl_application.h"
+#include "gdi.h"
 #include "winsys.h"
 
 #include <cstdio>
@@ -58,7 +59,12 @@ class TProbeForm : public TForm {
         if (frames < 30 || !gWaitWhenIdle) {
             DDmain1.ClearBackSurface();
             DDmain1.FlipSurfaces();
-            if (++frames == 30) std::printf("ready\n");
+            if (++frames == 30) {
+                HDC screen = GetDC(nullptr);
+                std::printf("desktop %d bpp\n", GetDeviceCaps(screen, BITSPIXEL));
+                ReleaseDC(nullptr, screen);
+                std::printf("ready\n");
+            }
         }
         Done = gWaitWhenIdle && frames >= 30;
         std::fflush(stdout);

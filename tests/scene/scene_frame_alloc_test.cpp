@@ -38,6 +38,8 @@ class SceneAllocationTest : public SceneTest {
     void ExpectFramesAllocateNothing() {
         CreateScene();
         form->DDtimer1->SetEnabled(false); // the test ticks by hand
+        // The display device's records of the two buffers reach their size in the first two.
+        Frame();
         Frame();
         for (int i = 0; i < 40; ++i) {
             form->DDtimer1Timer(nullptr);

@@ -5,7 +5,9 @@
 
 #include "platform/crt/crt_random.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 
@@ -246,6 +248,25 @@ TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
     Frame();
     EXPECT_EQ(Shown(710, 160), 0x0080FFu);
     EXPECT_GT(countWhite(20, 570, 200, 590), 10);
+}
+
+TEST_F(SceneTest, FramesPresentedByWhatChangedShowExactlyWhatTheWholeFrameWould) {
+    // A few seconds of the running scene with the clock and the frame-rate line: the memory display
+    // keeps its picture and copies only the rectangles each flip names, and after every flip
+    // compares that picture with the whole flipped frame.
+    settings.flag_clock = true;
+    settings.flag_fps = true;
+    backend.checkPartialFrames = true;
+    CreateScene();
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
+    while (std::chrono::steady_clock::now() < end) {
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+    }
+    EXPECT_GT(backend.PartialFrames(), 100);
+    EXPECT_GT(backend.UnchangedFrames(), 0) << "frames between animation steps present nothing";
+    EXPECT_EQ(backend.Mismatches(), 0);
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(SceneTest, ARefusedModeGivesOneBoxAndTouchesNothing) {

@@ -11,6 +11,7 @@
 #include "platform/ddraw/soft_surface.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <vector>
 
@@ -22,53 +23,52 @@ struct KeyRun {
     std::uint16_t n;
 };
 
+// Reading and writing one stored pixel of a depth: a single load or store of its width.
+template <int Bpp> struct Pixel {
+    static constexpr size_t kBytes = Bpp / 8;
+    static DWORD Load(const std::uint8_t* p) {
+        if constexpr (Bpp == 24) {
+            // Three bytes: the byte after a pixel is never part of it.
+            return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
+        } else if constexpr (Bpp == 16) {
+            std::uint16_t v;
+            std::memcpy(&v, p, 2);
+            return v;
+        } else {
+            std::uint32_t v;
+            std::memcpy(&v, p, 4);
+            return v;
+        }
+    }
+    static void Store(std::uint8_t* p, DWORD v) {
+        if constexpr (Bpp == 24) {
+            p[0] = static_cast<std::uint8_t>(v);
+            p[1] = static_cast<std::uint8_t>(v >> 8);
+            p[2] = static_cast<std::uint8_t>(v >> 16);
+        } else if constexpr (Bpp == 16) {
+            const auto w = static_cast<std::uint16_t>(v);
+            std::memcpy(p, &w, 2);
+        } else {
+            std::memcpy(p, &v, 4);
+        }
+    }
+};
+
 // Finds the opaque spans of one row and hands each to `span(x, n)`. One instantiation per depth,
 // so the compare is a single load and compare of the stored width.
 template <int Bpp, typename Span>
 inline void ForEachOpaqueSpan(const std::uint8_t* row, int width, DWORD key, Span&& span) {
+    const auto at = [row](int k) {
+        return Pixel<Bpp>::Load(row + static_cast<size_t>(k) * Pixel<Bpp>::kBytes);
+    };
     int i = 0;
-    if constexpr (Bpp == 32) {
-        const auto at = [row](int k) {
-            std::uint32_t v;
-            std::memcpy(&v, row + static_cast<size_t>(k) * 4, 4);
-            return v;
-        };
-        while (i < width) {
-            while (i < width && at(i) == key)
-                ++i;
-            const int start = i;
-            while (i < width && at(i) != key)
-                ++i;
-            if (i > start) span(start, i - start);
-        }
-    } else if constexpr (Bpp == 16) {
-        const auto at = [row](int k) {
-            std::uint16_t v;
-            std::memcpy(&v, row + static_cast<size_t>(k) * 2, 2);
-            return static_cast<DWORD>(v);
-        };
-        while (i < width) {
-            while (i < width && at(i) == key)
-                ++i;
-            const int start = i;
-            while (i < width && at(i) != key)
-                ++i;
-            if (i > start) span(start, i - start);
-        }
-    } else {
-        // 24 bpp: three bytes per pixel; the byte after a pixel is never part of the compare.
-        const auto at = [row](int k) {
-            const std::uint8_t* p = row + static_cast<size_t>(k) * 3;
-            return static_cast<DWORD>(p[0] | (p[1] << 8) | (p[2] << 16));
-        };
-        while (i < width) {
-            while (i < width && at(i) == key)
-                ++i;
-            const int start = i;
-            while (i < width && at(i) != key)
-                ++i;
-            if (i > start) span(start, i - start);
-        }
+    while (i < width) {
+        while (i < width && at(i) == key)
+            ++i;
+        const int start = i;
+        while (i < width && at(i) != key)
+            ++i;
+        if (i > start) span(start, i - start);
     }
 }
 
@@ -90,19 +90,6 @@ template <int Bpp> void KeyedLoop(const CopyArgs& a, DWORD key) {
         ForEachOpaqueSpan<Bpp>(s, a.width, key, [s, d](int x, int n) {
             std::memcpy(d + x * bytes, s + x * bytes, static_cast<size_t>(n) * bytes);
         });
-    }
-}
-
-using KeyedLoopFn = void (*)(const CopyArgs&, DWORD);
-
-KeyedLoopFn KeyedLoopFor(int bpp) {
-    switch (bpp) {
-    case 16:
-        return KeyedLoop<16>;
-    case 24:
-        return KeyedLoop<24>;
-    default:
-        return KeyedLoop<32>;
     }
 }
 
@@ -177,17 +164,29 @@ void CopyRuns(const KeyRun* runs, const std::uint32_t* rowStart, const CopyArgs&
     }
 }
 
-using CopyRunsFn = void (*)(const KeyRun*, const std::uint32_t*, const CopyArgs&, int, int);
+// The first row of a fill, pixel by pixel; the other rows are copied from it.
+template <int Bpp> void FillRow(std::uint8_t* row, int width, DWORD raw) {
+    for (int x = 0; x < width; ++x)
+        Pixel<Bpp>::Store(row + static_cast<size_t>(x) * Pixel<Bpp>::kBytes, raw);
+}
 
-CopyRunsFn CopyRunsFor(int bpp) {
-    switch (bpp) {
-    case 16:
-        return CopyRuns<2>;
-    case 24:
-        return CopyRuns<3>;
-    default:
-        return CopyRuns<4>;
-    }
+// What the blitter does differently per depth, chosen once per surface or blit.
+struct DepthOps {
+    int bytes;
+    void (*keyedLoop)(const CopyArgs&, DWORD key);
+    void (*copyRuns)(const KeyRun*, const std::uint32_t*, const CopyArgs&, int left, int srcWidth);
+    void (*encodeRuns)(const SoftSurface&, DWORD key, std::vector<std::uint32_t>& rows,
+                       std::vector<KeyRun>& runs);
+    void (*fillRow)(std::uint8_t* row, int width, DWORD raw);
+};
+
+template <int Bpp>
+constexpr DepthOps kDepthOps{Bpp / 8, KeyedLoop<Bpp>, CopyRuns<Bpp / 8>, EncodeRuns<Bpp>,
+                             FillRow<Bpp>};
+
+const DepthOps& OpsFor(int bpp) {
+    assert(pixfmt::IsSupportedDepth(bpp));
+    return bpp == 16 ? kDepthOps<16> : bpp == 24 ? kDepthOps<24> : kDepthOps<32>;
 }
 
 std::uint8_t* Row(SoftSurface& s, int y) {
@@ -202,8 +201,7 @@ struct BlitCache {
     std::uint64_t staleSeen = ~std::uint64_t{0}; // a stale generation already blitted once
     DWORD key = 0;
     int bpp = 0;
-    KeyedLoopFn keyedLoop = nullptr;     // the plain loop for this depth, chosen with the key
-    CopyRunsFn copyRuns = nullptr;       // the run copier for this depth, chosen with the key
+    const DepthOps* ops = nullptr;       // this depth's loops, chosen with the key
     std::vector<std::uint32_t> rowStart; // height + 1 entries into `runs`
     std::vector<KeyRun> runs;
 
@@ -215,19 +213,8 @@ struct BlitCache {
     void Encode(const SoftSurface& s) {
         key = s.ColorKey();
         bpp = s.BitsPerPixel();
-        keyedLoop = KeyedLoopFor(bpp);
-        copyRuns = CopyRunsFor(bpp);
-        switch (bpp) {
-        case 16:
-            EncodeRuns<16>(s, key, rowStart, runs);
-            break;
-        case 24:
-            EncodeRuns<24>(s, key, rowStart, runs);
-            break;
-        default:
-            EncodeRuns<32>(s, key, rowStart, runs);
-            break;
-        }
+        ops = &OpsFor(bpp);
+        ops->encodeRuns(s, key, rowStart, runs);
         generation = s.Generation();
         encoded = true;
     }
@@ -254,9 +241,21 @@ void SoftPrepareColorKey(SoftSurface& s) {
     CacheOf(s).Encode(s);
 }
 
+namespace {
+
+// The contracts the surfaces check before calling in (soft_surface.h), checked again in Debug
+// builds.
+[[maybe_unused]] bool Inside(const SoftSurface& s, int left, int top, int right, int bottom) {
+    return left >= 0 && top >= 0 && left < right && top < bottom && right <= s.Width() &&
+           bottom <= s.Height();
+}
+
+} // namespace
+
 void SoftFill(SoftSurface& dst, const RECT& rect, DWORD raw) {
-    const int bpp = dst.BitsPerPixel();
-    const size_t bytes = static_cast<size_t>(pixfmt::BytesPerPixel(bpp));
+    assert(Inside(dst, rect.left, rect.top, rect.right, rect.bottom));
+    const DepthOps& ops = OpsFor(dst.BitsPerPixel());
+    const size_t bytes = static_cast<size_t>(ops.bytes);
     const int w = rect.right - rect.left;
     const size_t rowBytes = static_cast<size_t>(w) * bytes;
     std::uint8_t* first = Row(dst, rect.top) + static_cast<size_t>(rect.left) * bytes;
@@ -267,18 +266,7 @@ void SoftFill(SoftSurface& dst, const RECT& rect, DWORD raw) {
         dst.Touch();
         return;
     }
-    // The first row pixel by pixel, the others copied from it.
-    if (bpp == 32) {
-        for (int x = 0; x < w; ++x)
-            std::memcpy(first + static_cast<size_t>(x) * 4, &raw, 4);
-    } else if (bpp == 16) {
-        const std::uint16_t v = static_cast<std::uint16_t>(raw);
-        for (int x = 0; x < w; ++x)
-            std::memcpy(first + static_cast<size_t>(x) * 2, &v, 2);
-    } else {
-        for (int x = 0; x < w; ++x)
-            pixfmt::Write(first + static_cast<size_t>(x) * 3, 24, raw);
-    }
+    ops.fillRow(first, w, raw);
     for (int y = 1; y < h; ++y)
         std::memcpy(first + static_cast<size_t>(y) * static_cast<size_t>(dst.Pitch()), first,
                     rowBytes);
@@ -286,7 +274,12 @@ void SoftFill(SoftSurface& dst, const RECT& rect, DWORD raw) {
 }
 
 void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& rect, bool keyed) {
-    const size_t bytes = static_cast<size_t>(pixfmt::BytesPerPixel(dst.BitsPerPixel()));
+    assert(dst.BitsPerPixel() == src.BitsPerPixel());
+    assert(Inside(src, rect.left, rect.top, rect.right, rect.bottom));
+    assert(Inside(dst, x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)));
+    assert(!keyed || src.HasColorKey());
+    const DepthOps& ops = OpsFor(dst.BitsPerPixel());
+    const size_t bytes = static_cast<size_t>(ops.bytes);
     CopyArgs a;
     a.width = rect.right - rect.left;
     a.height = rect.bottom - rect.top;
@@ -305,7 +298,7 @@ void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& r
         a.src = rows.data();
         a.srcPitch = static_cast<int>(rowBytes);
         if (keyed) {
-            KeyedLoopFor(src.BitsPerPixel())(a, src.ColorKey());
+            ops.keyedLoop(a, src.ColorKey());
         } else {
             for (int r = 0; r < a.height; ++r)
                 std::memcpy(a.dst + static_cast<size_t>(r) * a.dstPitch, a.src + r * rowBytes,
@@ -329,12 +322,12 @@ void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& r
         if (c.staleSeen != src.Generation()) {
             // Changed since the runs were made: copy it plainly this once.
             c.staleSeen = src.Generation();
-            (c.keyedLoop ? c.keyedLoop : KeyedLoopFor(src.BitsPerPixel()))(a, src.ColorKey());
+            ops.keyedLoop(a, src.ColorKey());
             dst.Touch();
             return;
         }
         c.Encode(src);
     }
-    c.copyRuns(c.runs.data(), c.rowStart.data() + rect.top, a, rect.left, src.Width());
+    c.ops->copyRuns(c.runs.data(), c.rowStart.data() + rect.top, a, rect.left, src.Width());
     dst.Touch();
 }

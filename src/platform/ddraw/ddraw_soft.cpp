@@ -56,6 +56,17 @@ bool RectInside(const RECT& r, int width, int height) {
 
 // ---- surfaces -----------------------------------------------------------------------------------
 
+std::uint64_t SoftSurface::NextGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+void SoftSurface::SetLost(bool lost) {
+    lost_ = lost;
+    // Whatever took the surfaces away may have drawn over the screen too.
+    if (lost) shownValid_ = false;
+}
+
 SoftSurface::SoftSurface(std::shared_ptr<SoftDevice> device, int width, int height, int bpp,
                          DWORD caps)
     : device_(std::move(device)), width_(width), height_(height), bpp_(bpp),
@@ -119,6 +130,7 @@ HRESULT SoftSurface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 src, LPRECT, DWOR
     if (!RectInside(r, width_, height_)) return DDERR_INVALIDRECT;
     const DWORD mask = bpp_ == 32 ? 0xFFFFFFFFu : ((1u << bpp_) - 1u);
     SoftFill(*this, r, fx->dwFillColor & mask);
+    if (record_) record_->Fill(r, fx->dwFillColor & mask);
     return DD_OK;
 }
 
@@ -139,6 +151,16 @@ HRESULT SoftSurface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 src, LPRECT 
         return DDERR_INVALIDRECT;
     const bool keyed = (trans & DDBLTFAST_SRCCOLORKEY) != 0;
     if (keyed && !s.hasKey_) return DDERR_NOCOLORKEY;
+    if (record_) {
+        const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y),
+                        static_cast<LONG>(dx + (r.right - r.left)),
+                        static_cast<LONG>(dy + (r.bottom - r.top))};
+        // A copy within the surface reads pixels the record cannot name.
+        if (&s == this)
+            record_->Unknown();
+        else
+            record_->Copy(dest, s.generation_, r.left, r.top, keyed);
+    }
     SoftBltFast(*this, static_cast<int>(x), static_cast<int>(y), s, r, keyed);
     return DD_OK;
 }
@@ -150,6 +172,7 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
     if (lost_ || attached_->lost_) return DDERR_SURFACELOST;
     if (locks_ > 0 || dc_ || attached_->locks_ > 0 || attached_->dc_) return DDERR_SURFACEBUSY;
     memory_.swap(attached_->memory_);
+    record_.swap(attached_->record_);
     Touch();
     attached_->Touch();
     if (device_->presenter) {
@@ -160,7 +183,20 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
         frame.pitch = pitch_;
         frame.bitsPerPixel = bpp_;
         frame.gamma = GammaOrNull();
+        // The frame that was on the screen is now the back buffer's, with its record.
+        const bool sameGamma =
+            shownGamma_ == (frame.gamma != nullptr) &&
+            (!frame.gamma || std::memcmp(&shownRamp_, frame.gamma, sizeof shownRamp_) == 0);
+        if (shownValid_ && sameGamma && record_ && attached_->record_) {
+            FrameRecord::Differences(*attached_->record_, *record_, changed_);
+            static const RECT kNone{};
+            frame.changed = changed_.empty() ? &kNone : changed_.data();
+            frame.changedCount = static_cast<int>(changed_.size());
+        }
+        shownGamma_ = frame.gamma != nullptr;
+        if (frame.gamma) shownRamp_ = *frame.gamma;
         device_->presenter->Present(frame);
+        shownValid_ = true;
     }
     return DD_OK;
 }
@@ -197,6 +233,14 @@ HRESULT SoftSurface::GetDC(HDC* out) {
 
 HRESULT SoftSurface::ReleaseDC(HDC dc) {
     if (!dc_ || dc != dc_) return DDERR_NODC;
+    if (record_) {
+        // What the context drew, kept as the pixels it left.
+        const RECT& d = dc_->drawn;
+        record_->Pixels(d,
+                        memory_.data() + static_cast<size_t>(d.top) * pitch_ +
+                            static_cast<size_t>(d.left) * pixfmt::BytesPerPixel(bpp_),
+                        pitch_);
+    }
     dc_ = nullptr;
     Touch();
     return DD_OK;
@@ -219,11 +263,12 @@ void SoftSurface::RestoreMemory() {
     if (!lost_) return;
     // The memory comes back, its contents do not.
     std::fill(memory_.begin(), memory_.end(), std::uint8_t{0});
+    if (record_) record_->Fill(RECT{0, 0, width_, height_}, 0);
     lost_ = false;
     Touch();
 }
 
-HRESULT SoftSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, void*) {
+HRESULT SoftSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, void*) {
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
     HRESULT forced;
     if (TakeFault(Op::Lock, static_cast<IDirectDrawSurface7*>(this), forced)) return forced;
@@ -235,6 +280,8 @@ HRESULT SoftSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD, void*) {
     desc->lpSurface = memory_.data() + static_cast<size_t>(r.top) * pitch_ +
                       static_cast<size_t>(r.left) * pixfmt::BytesPerPixel(bpp_);
     desc->dwFlags |= DDSD_LPSURFACE;
+    // Written through a pointer: nothing tells what changed.
+    if (record_ && !(flags & DDLOCK_READONLY)) record_->Unknown();
     ++locks_;
     Touch();
     return DD_OK;
@@ -416,6 +463,11 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
                 primary->attached_ =
                     new SoftSurface(device_, device_->width, device_->height, bpp,
                                     DDSCAPS_BACKBUFFER | DDSCAPS_FLIP | DDSCAPS_COMPLEX);
+                primary->record_ =
+                    std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
+                primary->attached_->record_ =
+                    std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
+                primary->changed_.reserve(1024);
                 *out = primary;
                 return DD_OK;
             }

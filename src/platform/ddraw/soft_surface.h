@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ddraw.h"
+#include "platform/ddraw/frame_record.h"
 #include "platform/display/display.h"
 
 #include <atomic>
@@ -68,12 +69,14 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     bool HasColorKey() const { return hasKey_; }
     DWORD ColorKey() const { return key_; }
     bool Lost() const { return lost_; }
-    void SetLost(bool lost) { lost_ = lost; }
+    void SetLost(bool lost);
     void RestoreMemory();
-    // Changes whenever the pixels may have changed behind the blitter's back (Lock, GetDC,
-    // Restore, Flip) or the colour key changed; caches compare it.
+    // Changes whenever the pixels may have changed (a blit into the surface, Lock, GetDC, Restore,
+    // Flip) or the colour key changed; caches compare it. No two contents of any surfaces share a
+    // generation, so it also tells a copy's source pixels apart from any other.
     std::uint64_t Generation() const { return generation_; }
-    void Touch() { ++generation_; }
+    void Touch() { generation_ = NextGeneration(); }
+    static std::uint64_t NextGeneration();
     BlitCachePtr& Cache() { return cache_; }
     const DDGAMMARAMP* GammaOrNull() const;
 
@@ -92,8 +95,16 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     HDC dc_ = nullptr; // the context handed out by GetDC, until ReleaseDC
     HDC dcStore_ =
         nullptr; // made on the first GetDC and reused: a frame's overlays allocate nothing
-    std::uint64_t generation_ = 0;
+    std::uint64_t generation_ = NextGeneration();
     BlitCachePtr cache_;
+    // Surfaces of the flip chain only: how their pixels came to be, so that a flip presents only
+    // what differs from the frame on the screen.
+    std::unique_ptr<FrameRecord> record_;
+    // The primary only: whether the screen shows the frame last presented, and with which ramp.
+    bool shownValid_ = false;
+    bool shownGamma_ = false;
+    DDGAMMARAMP shownRamp_{};
+    std::vector<RECT> changed_;
     SoftSurface* attached_ = nullptr;    // the back buffer of a primary surface, with a reference
     std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; the last ramp set, null before any
     bool gammaIdentity_ = true;          // the ramp set changes no colour: present none
@@ -102,7 +113,7 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
 };
 
 // The blitter (blit.cpp). Both surfaces are valid, in the same format, and the rectangle and the
-// destination lie inside them: the callers have checked.
+// destination lie inside them: the callers have checked (and Debug builds assert it).
 void SoftFill(SoftSurface& dst, const RECT& rect, DWORD raw);
 void SoftBltFast(SoftSurface& dst, int x, int y, SoftSurface& src, const RECT& rect, bool keyed);
 // Called by SetColorKey once the key is in place: finds the surface's opaque runs for the key, so

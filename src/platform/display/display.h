@@ -19,15 +19,18 @@ struct DisplaySize {
 };
 
 struct DisplayDesc {
-    std::string name;             // what the enumeration reports as the device description
-    int width = 0;                // the desktop's current mode on this display
+    std::string name; // what the enumeration reports as the device description
+    int width = 0;    // the desktop's current mode on this display
     int height = 0;
     int bitsPerPixel = 32;
-    int refreshHz = 60;           // 0 when the display does not say
+    int refreshHz = 60;             // 0 when the display does not say
     std::vector<DisplaySize> sizes; // sizes the display itself lists
 };
 
 // One flipped frame, in the surface's own pixel format. `gamma` is null for the identity ramp.
+// `changed` lists the only rectangles where it differs from the frame presented before it
+// (`changedCount` of them, none when the frame is the same); null when the whole frame is to be
+// shown. A presenter may always show more than what changed.
 struct PresentedFrame {
     const std::uint8_t* pixels = nullptr;
     int width = 0;
@@ -35,10 +38,13 @@ struct PresentedFrame {
     int pitch = 0;
     int bitsPerPixel = 0;
     const DDGAMMARAMP* gamma = nullptr;
+    const RECT* changed = nullptr;
+    int changedCount = 0;
 };
 
 // Shows the frames of one open display mode on one display. Present blocks until the frame is
-// on its way to the screen (vertical sync, or a paced sleep); it never busy-waits.
+// on its way to the screen (vertical sync, or a paced sleep), even when nothing changed; it never
+// busy-waits.
 class IPresenter {
   public:
     virtual ~IPresenter() = default;

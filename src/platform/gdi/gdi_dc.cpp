@@ -4,6 +4,8 @@
 #include "platform/display/display.h"
 #include "platform/pixels/pixel_format.h"
 
+#include <algorithm>
+
 namespace {
 
 HGDIOBJ__ gStockObjects[] = {
@@ -46,6 +48,19 @@ void ResetMemoryDC(HDC dc, std::uint8_t* bits, int width, int height, int pitch,
     dc->height = height;
     dc->pitch = pitch;
     dc->bitsPerPixel = bitsPerPixel;
+}
+
+void AddDrawn(HDC dc, int left, int top, int right, int bottom) {
+    if (left >= right || top >= bottom) return;
+    RECT& d = dc->drawn;
+    if (d.left >= d.right) {
+        d = RECT{left, top, right, bottom};
+        return;
+    }
+    d.left = std::min<LONG>(d.left, left);
+    d.top = std::min<LONG>(d.top, top);
+    d.right = std::max<LONG>(d.right, right);
+    d.bottom = std::max<LONG>(d.bottom, bottom);
 }
 
 void DestroyDC(HDC dc) {
@@ -115,6 +130,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
     if (!Inside(dc, x, y)) return CLR_INVALID;
     const DWORD raw = gdi::RawOfColor(dc, color);
     pixfmt::Write(At(dc, x, y), dc->bitsPerPixel, raw);
+    gdi::AddDrawn(dc, x, y, x + 1, y + 1);
     return gdi::ColorOfRaw(dc, raw);
 }
 

@@ -32,6 +32,9 @@ struct HDC__ {
     HBRUSH brush = nullptr; // the stock white brush when null
     POINT position{0, 0};
     int stretchMode = BLACKONWHITE;
+    // The pixels drawn since the context was made, as GDI's accumulated bounds rectangle: empty
+    // until something is drawn. The display device presents only what changed by it.
+    RECT drawn{0, 0, 0, 0};
 
     // Called by ReleaseDC for contexts that must hand their pixels on (a window's, for instance).
     std::function<void(HDC__&)> onRelease;
@@ -48,6 +51,9 @@ DWORD RawOfColor(HDC dc, COLORREF color);
 void ResetMemoryDC(HDC dc, std::uint8_t* bits, int width, int height, int pitch, int bitsPerPixel);
 void DestroyDC(HDC dc);
 HGDIOBJ__& CurrentPen(HDC dc);
+// Adds the rectangle [left, right) x [top, bottom), already cut to the context, to its drawn
+// bounds.
+void AddDrawn(HDC dc, int left, int top, int right, int bottom);
 HGDIOBJ__& CurrentBrush(HDC dc);
 
 // Window device contexts other than the screen's are provided by the windowing backend.

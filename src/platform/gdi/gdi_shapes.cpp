@@ -48,6 +48,8 @@ void Span(HDC dc, i64 x0, i64 x1, i64 y, const Ink& ink) {
     x0 = std::max<i64>(x0, 0);
     x1 = std::min<i64>(x1, dc->width - 1);
     if (x0 > x1) return;
+    gdi::AddDrawn(dc, static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1) + 1,
+                  static_cast<int>(y) + 1);
     const int bytes = pixfmt::BytesPerPixel(dc->bitsPerPixel);
     std::uint8_t* p =
         dc->bits + static_cast<size_t>(y) * dc->pitch + static_cast<size_t>(x0) * bytes;

@@ -222,6 +222,7 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, dest->width));
     const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + height, dest->height));
     if (x0 >= x1 || y0 >= y1) return TRUE;
+    gdi::AddDrawn(dest, x0, y0, x1, y1);
     if (dest->stretchMode == HALFTONE)
         Halftone(dest, x0, x1, y0, y1, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight);
     else

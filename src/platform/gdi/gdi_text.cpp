@@ -156,6 +156,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     const int fr = GetRValue(dc->textColor), fg = GetGValue(dc->textColor),
               fb = GetBValue(dc->textColor);
     const bool opaque = dc->bkMode == OPAQUE;
+    gdi::AddDrawn(dc, x0, y0, x1, y1);
     for (int py = y0; py < y1; ++py) {
         std::uint8_t* p = dc->bits + py * dc->pitch + x0 * bytes;
         const std::uint8_t* a = mask->alpha.data() + (py - y) * mask->width + (x0 - x);

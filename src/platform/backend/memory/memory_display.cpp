@@ -8,19 +8,53 @@
 
 class MemoryPresenter final : public IPresenter {
   public:
-    explicit MemoryPresenter(MemoryDisplayBackend& owner) : owner_(owner) {}
+    explicit MemoryPresenter(MemoryDisplayBackend& owner) : owner_(owner) {
+        owner_.lastChanged_.reserve(64);
+    }
     ~MemoryPresenter() override {
         std::lock_guard lock(owner_.mutex_);
         --owner_.open_;
     }
     void Present(const PresentedFrame& f) override {
         std::lock_guard lock(owner_.mutex_);
+        // Like a presenter into a window that keeps its pixels: only what changed is copied, so
+        // what tests read back is wrong wherever the device left out a change.
+        const bool whole = !f.changed || f.width != owner_.width_ || f.height != owner_.height_ ||
+                           f.pitch != owner_.pitch_ || f.bitsPerPixel != owner_.bpp_ ||
+                           owner_.pixels_.empty();
         owner_.width_ = f.width;
         owner_.height_ = f.height;
         owner_.pitch_ = f.pitch;
         owner_.bpp_ = f.bitsPerPixel;
-        owner_.pixels_.assign(f.pixels, f.pixels + static_cast<size_t>(f.pitch) * f.height);
-        owner_.pixels_.resize(owner_.pixels_.size() + 4, 0);
+        owner_.lastWhole_ = whole;
+        owner_.lastChanged_.clear();
+        if (whole) {
+            owner_.pixels_.assign(f.pixels, f.pixels + static_cast<size_t>(f.pitch) * f.height);
+            owner_.pixels_.resize(owner_.pixels_.size() + 4, 0);
+        } else {
+            const size_t bytes = static_cast<size_t>(pixfmt::BytesPerPixel(f.bitsPerPixel));
+            for (int i = 0; i < f.changedCount; ++i) {
+                const RECT& r = f.changed[i];
+                owner_.lastChanged_.push_back(r);
+                for (LONG y = r.top; y < r.bottom; ++y) {
+                    const size_t at = static_cast<size_t>(y) * f.pitch + r.left * bytes;
+                    std::memcpy(owner_.pixels_.data() + at, f.pixels + at,
+                                static_cast<size_t>(r.right - r.left) * bytes);
+                }
+            }
+            ++owner_.partialFrames_;
+            if (f.changedCount == 0) ++owner_.unchangedFrames_;
+            if (owner_.checkPartialFrames) {
+                const size_t row = static_cast<size_t>(f.width) * bytes;
+                for (int y = 0; y < f.height; ++y) {
+                    const size_t at = static_cast<size_t>(y) * f.pitch;
+                    if (std::memcmp(owner_.pixels_.data() + at, f.pixels + at, row) != 0) {
+                        ++owner_.mismatches_;
+                        break;
+                    }
+                }
+            }
+        }
         owner_.hasGamma_ = f.gamma != nullptr;
         if (f.gamma) {
             owner_.ramp_.assign(f.gamma->red, f.gamma->red + 256);
@@ -55,6 +89,9 @@ std::unique_ptr<IPresenter> MemoryDisplayBackend::OpenPresenter(int display, HWN
     bpp_ = bitsPerPixel;
     pitch_ = 0;
     pixels_.clear();
+    lastChanged_.clear();
+    lastWhole_ = false;
+    partialFrames_ = unchangedFrames_ = mismatches_ = 0;
     frames_ = 0;
     return std::make_unique<MemoryPresenter>(*this);
 }
@@ -62,6 +99,26 @@ std::unique_ptr<IPresenter> MemoryDisplayBackend::OpenPresenter(int display, HWN
 int MemoryDisplayBackend::FramesPresented() const {
     std::lock_guard lock(mutex_);
     return frames_;
+}
+int MemoryDisplayBackend::PartialFrames() const {
+    std::lock_guard lock(mutex_);
+    return partialFrames_;
+}
+int MemoryDisplayBackend::UnchangedFrames() const {
+    std::lock_guard lock(mutex_);
+    return unchangedFrames_;
+}
+int MemoryDisplayBackend::Mismatches() const {
+    std::lock_guard lock(mutex_);
+    return mismatches_;
+}
+bool MemoryDisplayBackend::LastWasWhole() const {
+    std::lock_guard lock(mutex_);
+    return lastWhole_;
+}
+std::vector<RECT> MemoryDisplayBackend::LastChanged() const {
+    std::lock_guard lock(mutex_);
+    return lastChanged_;
 }
 int MemoryDisplayBackend::Width() const {
     std::lock_guard lock(mutex_);

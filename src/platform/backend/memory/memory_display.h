@@ -14,6 +14,9 @@ class MemoryDisplayBackend final : public IDisplayBackend {
     std::vector<DisplayDesc> displays;
     bool gammaSupported = true;
     bool refuseOpen = false; // OpenPresenter fails
+    // After each frame that came as changed rectangles, compare the picture kept with the whole
+    // frame: Mismatches counts the frames where they differ.
+    bool checkPartialFrames = false;
 
     std::vector<DisplayDesc> Displays() override { return displays; }
     std::unique_ptr<IPresenter> OpenPresenter(int display, HWND window, int width, int height,
@@ -22,6 +25,12 @@ class MemoryDisplayBackend final : public IDisplayBackend {
 
     // What was last presented.
     int FramesPresented() const;
+    // Whether the last frame came whole, and if not, the rectangles it said had changed.
+    bool LastWasWhole() const;
+    int PartialFrames() const;   // frames that came as changed rectangles
+    int UnchangedFrames() const; // of those, frames with none
+    int Mismatches() const;
+    std::vector<RECT> LastChanged() const;
     int OpenCount() const { return opens_; }
     bool IsOpen() const { return open_ > 0; }
     int Width() const;
@@ -40,6 +49,9 @@ class MemoryDisplayBackend final : public IDisplayBackend {
     bool hasGamma_ = false;
     std::vector<WORD> ramp_; // 768 entries when hasGamma_
     int frames_ = 0;
+    bool lastWhole_ = false;
+    int partialFrames_ = 0, unchangedFrames_ = 0, mismatches_ = 0;
+    std::vector<RECT> lastChanged_;
     int opens_ = 0;
     int open_ = 0;
 };

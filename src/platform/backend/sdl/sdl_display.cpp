@@ -11,77 +11,46 @@
 
 #include "ddraw.h"
 #include "platform/display/refresh_pacer.h"
-#include "platform/pixels/gamma_lut.h"
+#include "platform/pixels/frame_converter.h"
 #include "platform/backend/sdl/sdl_monitor_covers.h"
 #include "platform/backend/sdl/sdl_video.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// XRGB8888 of every RGB565 value, made once: a look-up is cheaper than widening three channels
-// per pixel.
-const std::uint32_t* Rgb565Table() {
-    static const std::vector<std::uint32_t> table = [] {
-        std::vector<std::uint32_t> t(65536);
-        for (std::uint32_t v = 0; v < 65536; ++v)
-            t[v] = (((v >> 11) & 0x1F) * 255 / 31) << 16 | (((v >> 5) & 0x3F) * 255 / 63) << 8 |
-                   (v & 0x1F) * 255 / 31;
-        return t;
-    }();
-    return table.data();
-}
-
-// Converts one frame into XRGB8888 rows, applying the gamma ramp when there is one.
-void ConvertFrame(const PresentedFrame& f, std::uint8_t* dst, int dstPitch) {
-    gammalut::Tables lut{};
-    if (f.gamma) lut = gammalut::Build(*f.gamma);
-    const std::uint32_t* rgb565 = f.bitsPerPixel == 16 ? Rgb565Table() : nullptr;
-    for (int y = 0; y < f.height; ++y) {
-        const std::uint8_t* s = f.pixels + static_cast<size_t>(y) * f.pitch;
-        auto* d = reinterpret_cast<std::uint32_t*>(dst + static_cast<size_t>(y) * dstPitch);
-        if (f.bitsPerPixel == 32 && !f.gamma) {
-            std::memcpy(d, s, static_cast<size_t>(f.width) * 4);
-            continue;
-        }
-        if (rgb565 && !f.gamma) {
-            for (int x = 0; x < f.width; ++x)
-                d[x] = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
-            continue;
-        }
-        for (int x = 0; x < f.width; ++x) {
-            std::uint32_t r, g, b;
-            if (rgb565) {
-                const std::uint32_t v = rgb565[s[2 * x] | (s[2 * x + 1] << 8)];
-                r = (v >> 16) & 0xFF;
-                g = (v >> 8) & 0xFF;
-                b = v & 0xFF;
-            } else {
-                const int bytes = f.bitsPerPixel / 8;
-                b = s[bytes * x];
-                g = s[bytes * x + 1];
-                r = s[bytes * x + 2];
-            }
-            if (f.gamma) {
-                r = lut.r[r];
-                g = lut.g[g];
-                b = lut.b[b];
-            }
-            d[x] = (r << 16) | (g << 8) | b;
-        }
+// The window surface's layout, when a frame can be converted straight into it.
+std::optional<pixconv::WindowFormat> WindowFormatOf(const SDL_Surface* surface) {
+    switch (surface->format->format) {
+    case SDL_PIXELFORMAT_XRGB8888:
+        return pixconv::WindowFormat::Xrgb8888;
+    case SDL_PIXELFORMAT_RGB565:
+        return pixconv::WindowFormat::Rgb565;
+    default:
+        return std::nullopt;
     }
 }
 
-// The number of frames a presenter put on the screen, said on standard error when it closes if
+// Converts a whole frame into an XRGB8888 image (a texture, a staging surface).
+void ConvertFrame(pixconv::ConverterCache& converters, const PresentedFrame& f, std::uint8_t* dst,
+                  int dstPitch) {
+    converters.For(f.bitsPerPixel, f.gamma, pixconv::WindowFormat::Xrgb8888)
+        .Convert(f.pixels, f.pitch, dst, dstPitch, RECT{0, 0, f.width, f.height});
+}
+
+// The number of frames a presenter was given (each flip, also one that changed nothing and
+// sent nothing to the X server), said on standard error when it closes if
 // LUNAMERE_FRAME_STATS=1: the whole-process benchmark (bench/scene_cpu.sh) divides the CPU time
 // by it. A frame costs one increment; the environment is read once.
 class FrameStats {
@@ -148,42 +117,82 @@ class SurfacePresenter final : public IPresenter {
         SDL_GetWindowSize(window, &w, &h);
         const SDL_Rect view = FitRect(w, h, width_, height_);
         sdlvideo::SetModeView(window, view.x, view.y, view.w, view.h, width_, height_);
+        SDL_AddEventWatch(WatchExposure, this);
     }
     ~SurfacePresenter() override {
+        SDL_DelEventWatch(WatchExposure, this);
         if (staging_) SDL_FreeSurface(staging_);
     }
     bool Ok() { return SDL_GetWindowSurface(window_.Get()) != nullptr; }
 
     void Present(const PresentedFrame& f) override {
         SDL_Surface* ws = SDL_GetWindowSurface(window_.Get());
-        if (ws && f.width == width_ && f.height == height_) Show(f, ws);
+        if (ws && f.width == width_ && f.height == height_)
+            shown_ = Show(f, ws);
+        else
+            shown_ = false;
+        stats_.Presented();
         pacer_.Wait();
     }
 
   private:
-    void Show(const PresentedFrame& f, SDL_Surface* ws) {
+    // The X server asks for the window's pixels again when they were lost (another window lay over
+    // them): the next frame goes out whole.
+    static int WatchExposure(void* self, SDL_Event* event) {
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED)
+            static_cast<SurfacePresenter*>(self)->shown_ = false;
+        return 1;
+    }
+
+    // Whether the window now shows the whole frame.
+    bool Show(const PresentedFrame& f, SDL_Surface* ws) {
         const SDL_Rect dst = FitRect(ws->w, ws->h, width_, height_);
+        bool whole = !f.changed || !shown_;
         if (ws != lastSurface_ || !SDL_RectEquals(&dst, &lastRect_)) {
             // A new window surface starts with undefined pixels: black bars around the mode.
             SDL_FillRect(ws, nullptr, SDL_MapRGB(ws->format, 0, 0, 0));
             sdlvideo::SetModeView(window_.Get(), dst.x, dst.y, dst.w, dst.h, width_, height_);
             lastSurface_ = ws;
             lastRect_ = dst;
+            whole = true;
         }
-        const bool direct =
-            ws->format->format == SDL_PIXELFORMAT_XRGB8888 && dst.w == width_ && dst.h == height_;
-        if (direct) {
-            if (SDL_LockSurface(ws) != 0) return;
+        const std::optional<pixconv::WindowFormat> format = WindowFormatOf(ws);
+        if (format && dst.w == width_ && dst.h == height_) {
+            // Straight into the window's pixels, which keep the frame shown before: only what
+            // changed is converted and sent to the X server, nothing at all for the same frame.
+            if (!whole && f.changedCount == 0) return true;
+            if (SDL_LockSurface(ws) != 0) return false;
             auto* base = static_cast<std::uint8_t*>(ws->pixels) +
-                         static_cast<size_t>(dst.y) * ws->pitch + static_cast<size_t>(dst.x) * 4;
-            ConvertFrame(f, base, ws->pitch);
+                         static_cast<size_t>(dst.y) * ws->pitch +
+                         static_cast<size_t>(dst.x) * pixconv::BytesPerPixel(*format);
+            const pixconv::FrameConverter& converter =
+                converters_.For(f.bitsPerPixel, f.gamma, *format);
+            if (whole) {
+                converter.Convert(f.pixels, f.pitch, base, ws->pitch,
+                                  RECT{0, 0, f.width, f.height});
+            } else {
+                updates_.clear();
+                for (int i = 0; i < f.changedCount; ++i) {
+                    const RECT& r = f.changed[i];
+                    converter.Convert(f.pixels, f.pitch, base, ws->pitch, r);
+                    updates_.push_back(SDL_Rect{dst.x + r.left, dst.y + r.top, r.right - r.left,
+                                                r.bottom - r.top});
+                }
+            }
             SDL_UnlockSurface(ws);
+            if (whole)
+                SDL_UpdateWindowSurface(window_.Get());
+            else
+                SDL_UpdateWindowSurfaceRects(window_.Get(), updates_.data(),
+                                             static_cast<int>(updates_.size()));
+            return true;
         } else {
             if (!staging_)
                 staging_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32,
                                                           SDL_PIXELFORMAT_XRGB8888);
-            if (!staging_) return;
-            ConvertFrame(f, static_cast<std::uint8_t*>(staging_->pixels), staging_->pitch);
+            if (!staging_) return false;
+            ConvertFrame(converters_, f, static_cast<std::uint8_t*>(staging_->pixels),
+                         staging_->pitch);
             SDL_Rect d = dst;
             if (dst.w == width_ && dst.h == height_)
                 SDL_BlitSurface(staging_, nullptr, ws, &d);
@@ -191,7 +200,7 @@ class SurfacePresenter final : public IPresenter {
                 SDL_BlitScaled(staging_, nullptr, ws, &d);
         }
         SDL_UpdateWindowSurface(window_.Get());
-        stats_.Presented();
+        return true;
     }
 
     PresenterWindow window_;
@@ -200,6 +209,9 @@ class SurfacePresenter final : public IPresenter {
     SDL_Surface* staging_ = nullptr;
     SDL_Surface* lastSurface_ = nullptr;
     SDL_Rect lastRect_{};
+    pixconv::ConverterCache converters_;
+    std::vector<SDL_Rect> updates_;
+    std::atomic<bool> shown_{false};
     FrameStats stats_;
 };
 
@@ -236,7 +248,7 @@ class RendererPresenter final : public IPresenter {
         int pitch = 0;
         if (f.width == width_ && f.height == height_ &&
             SDL_LockTexture(texture_, nullptr, &dst, &pitch) == 0) {
-            ConvertFrame(f, static_cast<std::uint8_t*>(dst), pitch);
+            ConvertFrame(converters_, f, static_cast<std::uint8_t*>(dst), pitch);
             SDL_UnlockTexture(texture_);
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -265,6 +277,7 @@ class RendererPresenter final : public IPresenter {
     int width_, height_;
     bool vsync_ = false;
     RefreshPacer pacer_;
+    pixconv::ConverterCache converters_;
     FrameStats stats_;
 };
 
@@ -357,7 +370,9 @@ class SdlDisplayBackend final : public IDisplayBackend {
             d.name = name ? name : "Display";
             d.width = mode.w;
             d.height = mode.h;
-            d.bitsPerPixel = static_cast<int>(SDL_BITSPERPIXEL(mode.format));
+            // The storage size, not the colour depth: X's depth 24 keeps each pixel in four
+            // bytes, which is what a 32-bit mode means here. Packed three-byte pixels are 24.
+            d.bitsPerPixel = static_cast<int>(SDL_BYTESPERPIXEL(mode.format)) * 8;
             if (d.bitsPerPixel != 16 && d.bitsPerPixel != 24) d.bitsPerPixel = 32;
             d.refreshHz = mode.refresh_rate;
             const int modes = SDL_GetNumDisplayModes(i);
