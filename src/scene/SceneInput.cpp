@@ -3,10 +3,11 @@
 // the arrow keys move the clock, each change saved at once.
 #include "Unit1.h"
 
+#include "platform/vcl/registry.h"
 #include "settings/SaverSettingsTable.h"
-
 #include "winsys.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -54,10 +55,10 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
     // Written whether or not the centre moved, so the stored place is always the one shown.
     if (Key == VK_LEFT || Key == VK_RIGHT) {
         DXClock1->SetXcenter(FSettings.clockX);
-        SaverSetting(&TSaverSettings::clockX).Write(*SetReg1, FSettings);
+        SaveSetting("clockX", FSettings.clockX);
     } else {
         DXClock1->SetYcenter(FSettings.clockY);
-        SaverSetting(&TSaverSettings::clockY).Write(*SetReg1, FSettings);
+        SaveSetting("clockY", FSettings.clockY);
     }
 }
 
@@ -90,7 +91,22 @@ void TForm1::GammaStep(int step) {
     if (step < 0 && level > 0) DDgamma1->SetRGB(level - 1);
     DDgamma1->SetEnabled(false);
     // Also at a limit, like the clock keys.
-    SetReg1->Write("Gamma", DDgamma1->GetRGB());
+    SaveSetting("Gamma", DDgamma1->GetRGB());
+}
+
+void TForm1::SaveSetting(const char* Name, int Value) {
+    // A full disk or a folder gone read-only must not stop the picture or hold it under a box:
+    // the change stays in force for this run, and the user learns once why it was not kept.
+    bool stored = false;
+    try {
+        stored = SetReg1->Write(Name, Value);
+    } catch (ERegistryException&) {
+    }
+    if (stored || FSaveFailureReported) return;
+    FSaveFailureReported = true;
+    std::fprintf(stderr, "Lunamere: the settings could not be saved (%s): %s\n", Name,
+                 SetReg1->GetFailureText().c_str());
+    std::fflush(stderr);
 }
 
 void TForm1::FormMouseMove(TObject*, TShiftState, int X, int Y) {
@@ -114,7 +130,13 @@ void TForm1::RequestExit() {
     // drawn.
     if (!FrameParity) DDmain1->FlipSurfaces();
     ShowCursor(TRUE);
-    if (VerifyPassword(GetHandle())) {
+    const bool accepted = VerifyPassword(GetHandle());
+    // The window may have been closed meanwhile (a stop signal): the scene has ended then.
+    if (FShutDown) {
+        ExitBusy = false;
+        return;
+    }
+    if (accepted) {
         ShutdownScene();
     } else {
         if (!DDtimer1->GetEnabled()) DDtimer1->SetEnabled(true);
@@ -144,6 +166,19 @@ bool TForm1::VerifyPassword(HWND window) {
 }
 
 void TForm1::ShutdownScene() {
+    EndScene();
+    // 6., 7. The main form: closing it ends the application.
+    Close();
+}
+
+void TForm1::FormClose(TObject*, TCloseAction&) {
+    // Closed by other means than the end request (a stop signal, the window's close box): the
+    // same orderly end, without the password check. After a display error everything is closed
+    // already and nothing of the system was touched.
+    if (!FShutDown && !FDisplayFailed) EndScene();
+}
+
+void TForm1::EndScene() {
     FShutDown = true;
     // 1. No frame from now on.
     Application->OnIdle = nullptr;
@@ -163,7 +198,5 @@ void TForm1::ShutdownScene() {
     // 5.
     UINT previous = 0;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
-    // 6., 7. The main form: closing it ends the application.
     SetVisible(false);
-    Close();
 }

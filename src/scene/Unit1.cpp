@@ -13,6 +13,7 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     OnMouseMove = [this](TObject* s, TShiftState shift, int x, int y) {
         FormMouseMove(s, shift, x, y);
     };
+    OnClose = [this](TObject* s, TCloseAction& action) { FormClose(s, action); };
 
     DDmain1 = std::make_unique<TDDmain>(this);
     DDmain1->OnError = [this](TObject* s) { DDmain1Error(s); };
@@ -150,8 +151,14 @@ void TForm1::FormCreate(TObject*) {
     // 2.
     FrameParity = false;
     WaterFrame.store(0, std::memory_order_relaxed);
-    // 3.
-    LoadSettings();
+    // 3. A value that cannot be read ends the scene with the registry's error, shown by the
+    // application: nothing has been opened, so there is no frame to draw and no second box.
+    try {
+        LoadSettings();
+    } catch (...) {
+        StopCreation();
+        throw;
+    }
     // 4., 5. The display in the saved mode (or the desktop's, which the loader put in its place);
     // 6. black on the screen at once.
     if (!OpenDisplay()) return StopCreation();
@@ -192,9 +199,10 @@ void TForm1::FormCreate(TObject*) {
 }
 
 void TForm1::StopCreation() {
-    // The error's box has been shown and the display closed. Nothing of the system (running
-    // mark, cursor, timer, sound) has been touched, and no frame is to be drawn: the
-    // application ends before its message loop would show the window again.
+    // A display error's box has been shown and the display closed, or a settings error is about
+    // to be shown with the display never opened. Nothing of the system (running mark, cursor,
+    // timer, sound) has been touched, and no frame is to be drawn: the application ends before
+    // its message loop would show the window again.
     Application->OnIdle = nullptr;
     Application->Terminate();
 }

@@ -69,6 +69,7 @@ class TForm1 : public TForm {
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void FormKeyPress(TObject* Sender, char& Key);
     void FormMouseMove(TObject* Sender, TShiftState Shift, int X, int Y);
+    void FormClose(TObject* Sender, TCloseAction& Action);
     void DDmain1Error(TObject* Sender);
     void ApplicationIdle(TObject* Sender, bool& Done);
     // Runs on the frame timer's own thread.
@@ -97,9 +98,11 @@ class TForm1 : public TForm {
     bool FollowHostWindow();
     void CloseScene();
     void GammaStep(int step);
+    void SaveSetting(const char* Name, int Value);
     void RequestExit();
     bool VerifyPassword(HWND window);
     void ShutdownScene();
+    void EndScene();
 
     bool ExitBusy = false;
     bool FrameParity = false;
@@ -118,6 +121,8 @@ class TForm1 : public TForm {
     bool FDisplayFailed = false;
     // The orderly end has run: the display is closed for good.
     bool FShutDown = false;
+    // A failed save has been reported on standard error; the next ones are not.
+    bool FSaveFailureReported = false;
     // As a hack: the daemon's window, which is the display; null in run mode.
     HWND FHostWindow = nullptr;
 };

@@ -16,8 +16,16 @@ template <typename Access> bool TSetReg::WithKey(bool CanCreate, Access access) 
     TRegistry Reg;
     Reg.Access = KEY_ALL_ACCESS;
     Reg.RootKey = HKEY_CURRENT_USER;
-    if (!Reg.OpenKey(KeyPath(), CanCreate)) return false;
-    access(Reg);
+    if (!Reg.OpenKey(KeyPath(), CanCreate)) {
+        FFailureText = Reg.GetFailureText();
+        return false;
+    }
+    try {
+        access(Reg);
+    } catch (...) {
+        FFailureText = Reg.GetFailureText();
+        throw;
+    }
     Reg.CloseKey();
     return true;
 }

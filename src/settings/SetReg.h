@@ -36,9 +36,14 @@ class TSetReg : public TComponent {
     // True when the key exists and was opened; *Exists then tells whether it holds the value.
     bool ValueExists(const AnsiString& Name, bool* Exists);
 
+    // Where and why the last failed Write failed ("<file or folder>: <reason>"), so that a
+    // caller that cannot show a box can still tell the user what to look at.
+    const AnsiString& GetFailureText() const { return FFailureText; }
+
   private:
     AnsiString FCompanyName;
     AnsiString FProductName;
+    AnsiString FFailureText;
 
     AnsiString KeyPath() const;
     template <typename Access> bool WithKey(bool CanCreate, Access access);

@@ -4,6 +4,7 @@
 #include "SaverModes.h"
 
 #include "gdi.h"
+#include "platform/crt/stop_signals.h"
 #include "platform/vcl/vcl_application.h"
 #include "platform/vcl/vcl_graphics.h"
 #include "platform/vcl/vcl_sysutils.h"
@@ -37,7 +38,9 @@ int RunPreviewMode(const AnsiString& windowHandle) {
     const auto giveUp = std::chrono::steady_clock::now() + kGiveUpAfter;
     while (!IsWindowVisible(window)) {
         // The preview may be closed before it was ever shown: then there is nothing to paint.
-        if (!IsWindow(window) || std::chrono::steady_clock::now() >= giveUp) return 0;
+        if (!IsWindow(window) || std::chrono::steady_clock::now() >= giveUp ||
+            stopsignals::Requested())
+            return 0;
         Application->ProcessMessages();
         std::this_thread::sleep_for(kPollInterval);
     }

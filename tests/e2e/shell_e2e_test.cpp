@@ -32,12 +32,21 @@ TEST(ShellE2E, WithoutADisplayBoxesBecomeLinesOnStandardError) {
     auto lastLine = [](const std::string& line) {
         return testing::AnyOf(testing::Eq(line), testing::EndsWith("\n" + line));
     };
+    // Each line also says why there is no box and what to do about it.
+    const std::string why =
+        " (no X display could be opened: DISPLAY must name one, such as DISPLAY=:0)\n";
     int code = -1;
     EXPECT_THAT(RunHeadless({"/a", "123"}, &code),
-                lastLine("Screen saver: MPR.DLL not found: cannot change password.\n"));
+                lastLine("Screen saver: MPR.DLL not found: cannot change password." + why));
     EXPECT_EQ(code, 0);
     EXPECT_THAT(RunHeadless({"/p", "abc"}, &code),
-                lastLine("lunamere: 'abc' is not a valid integer value.\n"));
+                lastLine("lunamere: 'abc' is not a valid integer value." + why));
+    EXPECT_EQ(code, 0);
+    EXPECT_THAT(RunHeadless({"/s"}, &code), lastLine("ERROR: Error DirectDrawCreate" + why));
+    EXPECT_EQ(code, 0);
+    EXPECT_THAT(RunHeadless({"/c"}, &code),
+                lastLine("lunamere: no X display could be opened to show the settings dialog on: "
+                         "DISPLAY must name one\n"));
     EXPECT_EQ(code, 0);
 }
 

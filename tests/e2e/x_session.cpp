@@ -105,6 +105,10 @@ Child::~Child() {
     std::remove(errPath_.c_str());
 }
 
+void Child::Signal(int signal) {
+    if (Running()) kill(pid_, signal);
+}
+
 bool Child::Running() {
     if (pid_ <= 0 || exitCode_ != -1) return false;
     int status = 0;
@@ -177,11 +181,18 @@ XSession::XSession(int width, int height) : width_(width), height_(height) {
 }
 
 XSession::~XSession() {
+    KillServer();
+}
+
+void XSession::KillServer() {
+    // Our own connection goes first: the test must not meet the lost display itself.
     if (display_) XCloseDisplay(display_);
+    display_ = nullptr;
     if (serverPid_ > 0) {
         kill(serverPid_, SIGTERM);
         int status = 0;
         waitpid(serverPid_, &status, 0);
+        serverPid_ = -1;
     }
 }
 

@@ -22,6 +22,8 @@ class Child {
     Child& operator=(const Child&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    int Pid() const { return pid_; }
+    void Signal(int signal);
     // Waits up to `limit`; true when the child ended (then ExitCode is valid).
     bool Wait(std::chrono::milliseconds limit);
     bool Running();
@@ -48,6 +50,8 @@ class XSession {
     XSession& operator=(const XSession&) = delete;
 
     bool Ok() const { return display_ != nullptr; }
+    // Ends the X server at once, as a crash or a lost connection would for its clients.
+    void KillServer();
     const std::string& Name() const { return name_; } // ":<number>"
     int Width() const { return width_; }
     int Height() const { return height_; }

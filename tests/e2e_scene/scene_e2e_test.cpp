@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -186,8 +187,12 @@ TEST_F(SceneE2E, ARefusedModeShowsOneErrorBoxAndEnds) {
     EXPECT_EQ(x.FindWindow("^ERROR$", 0ms), 0u);
 }
 
-TEST_F(SceneE2E, ADamagedKeyShowsTheRegistryErrorAndTheSaverStillEnds) {
+TEST_F(SceneE2E, ADamagedKeyShowsTheRegistryErrorAloneAndTheSaverEnds) {
     WriteSettings(true, 1024, 768, 32, "SetSpeed");
+    const std::string before = [&] {
+        std::ifstream in(SettingsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
     auto saver = StartSaver();
     // The registry's error in the application's box, captioned with the program's name...
     const unsigned long first = x.FindWindow("^lunamere$", 20s);
@@ -195,13 +200,13 @@ TEST_F(SceneE2E, ADamagedKeyShowsTheRegistryErrorAndTheSaverStillEnds) {
     x.Screenshot(e2e::ScreenshotDir() + "/scene-registry-error.png");
     ASSERT_TRUE(x.Xdotool({"mousemove", "--window", std::to_string(first), "5", "5"}));
     ASSERT_TRUE(x.Xdotool({"key", "--window", std::to_string(first), "Return"}));
-    // ...then the first frame finds no display and says so, which ends the application.
-    const unsigned long second = x.FindWindow("^ERROR$", 20s);
-    ASSERT_NE(second, 0u) << saver->Err();
-    ASSERT_TRUE(x.Xdotool({"mousemove", "--window", std::to_string(second), "5", "5"}));
-    ASSERT_TRUE(x.Xdotool({"key", "--window", std::to_string(second), "Return"}));
+    // ...and nothing after it: no display was opened, so no frame finds it missing.
     ASSERT_TRUE(saver->Wait(10s));
     EXPECT_EQ(saver->ExitCode(), 0);
+    EXPECT_EQ(x.FindWindow("^ERROR$", 0ms), 0u);
+    std::ifstream in(SettingsFile(), std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before)
+        << "reading never rewrites the file";
 }
 
 } // namespace

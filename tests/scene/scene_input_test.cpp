@@ -2,6 +2,12 @@
 // clock adjustments with their saved values, and the orderly shutdown.
 #include "scene_fixture.h"
 
+#include "platform/registry/registry_testing.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+
 namespace {
 
 class SceneInputTest : public SceneTest {
@@ -195,6 +201,44 @@ TEST_F(SceneInputTest, WithoutGammaSupportTheGammaKeysDoNothing) {
     KeyPress('+');
     EXPECT_EQ(ReadInt("Gamma"), 7);
     EXPECT_TRUE(boxes.empty());
+}
+
+// A full disk or an I/O error while the scene runs: the change stays in force for the run, the
+// picture goes on without a box, the old file stays whole, and standard error says once where
+// and why, however many saves fail.
+TEST_F(SceneInputTest, AFailedSaveIsReportedOnceOnStandardErrorAndTheSceneGoesOn) {
+    settings.TermMouse = false;
+    CreateScene();
+    Frame();
+    auto fileText = [] {
+        std::ifstream in(SettingsFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = fileText();
+    for (int error : {ENOSPC, EIO}) {
+        regtest::FailWrites(error, 100);
+        testing::internal::CaptureStderr();
+        KeyPress('-');
+        KeyDown(VK_LEFT);
+        KeyPress('-');
+        const std::string err = testing::internal::GetCapturedStderr();
+        regtest::Reset();
+        if (error == ENOSPC) {
+            EXPECT_EQ(err, "Lunamere: the settings could not be saved (Gamma): " +
+                               SettingsFile().string() + ": No space left on device\n");
+        } else {
+            EXPECT_EQ(err, "") << "reported once per run";
+        }
+    }
+    Frame();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(Ended());
+    EXPECT_EQ(form->DDgamma1->GetRGB(), 252);
+    EXPECT_EQ(form->Settings().clockX, settings.clockX - 2);
+    EXPECT_EQ(fileText(), before);
+    // Once the disk has room again the next change is kept.
+    KeyPress('+');
+    EXPECT_EQ(ReadInt("Gamma"), 253);
 }
 
 TEST_F(SceneInputTest, AnEndRequestMakesTheNumberOfFlipsEven) {

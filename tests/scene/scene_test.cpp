@@ -284,23 +284,19 @@ TEST_F(SceneTest, ARefusedModeGivesOneBoxAndTouchesNothing) {
     EXPECT_EQ(boxes.size(), 1u);
 }
 
-TEST_F(SceneTest, ARegistryErrorIsShownAndTheFirstFrameEndsTheApplication) {
+// The registry's error is the one box: the display was never opened, so no frame is drawn to
+// find it missing and say so again.
+TEST_F(SceneTest, ARegistryErrorIsTheOneBoxAndEndsTheApplication) {
     WriteSettings("SetSpeed");
     Application->CreateForm(form);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Failed to get data for 'SetSpeed'");
     // Everything up to ColorClock was read; nothing after the loader ran.
     EXPECT_EQ(form->Settings().ColorClock, 0x80FF);
-    EXPECT_EQ(form->Settings().SetSpeed, 0);
     EXPECT_FALSE(form->DDmain1->GetEnabled());
     EXPECT_FALSE(winsys_testing::ScreenSaverRunning());
-    Frame();
-    EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes.back(), (Box{"Error FpDD==NULL", "ERROR"}));
     EXPECT_TRUE(Application->Terminated);
-    // No frame after the error repeats it.
-    Frame();
-    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_FALSE(Application->OnIdle);
 }
 
 TEST_F(SceneTest, ADisplayErrorWhileRunningClosesEverythingWithOneBox) {

@@ -146,6 +146,49 @@ TEST_F(RegistryStoreTest, ReadsWhatRegeditExports) {
     EXPECT_EQ(text, "default");
 }
 
+// regedit's default export: UTF-16 with a byte order mark, CRLF lines, the version 5 header, and
+// expandable texts as UTF-16 bytes. It reads as the same values, reading leaves it as it is, and
+// the next write makes it the program's own REGEDIT4 text.
+TEST_F(RegistryStoreTest, ReadsRegeditsUnicodeExportAndRewritesItAsRegedit4) {
+    const std::string text = "Windows Registry Editor Version 5.00\r\n\r\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvane\\Lunamere]\r\n"
+                             "\"Gamma\"=dword:00000080\r\n"
+                             "\"Title\"=\"Mer \xC3\xA9t\xC3\xA9\"\r\n"
+                             "\"Path\"=hex(2):25,00,48,00,4f,00,4d,00,45,00,25,00,00,00\r\n"
+                             "\r\n";
+    // UTF-8 to UTF-16LE (the text above is within the basic plane), after a byte order mark.
+    std::string utf16 = "\xFF\xFE";
+    for (std::size_t i = 0; i < text.size();) {
+        unsigned c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xC0) {
+            c = (c & 0x1F) << 6 | (static_cast<unsigned char>(text[i + 1]) & 0x3F);
+            i += 2;
+        } else {
+            ++i;
+        }
+        utf16 += static_cast<char>(c & 0xFF);
+        utf16 += static_cast<char>(c >> 8);
+    }
+    WriteKeyFile(utf16);
+    int gamma = 0;
+    ASSERT_TRUE(reg.Read("Gamma", &gamma));
+    EXPECT_EQ(gamma, 128);
+    AnsiString title, path;
+    ASSERT_TRUE(reg.Read("Title", &title));
+    EXPECT_EQ(title, "Mer \xC3\xA9t\xC3\xA9");
+    ASSERT_TRUE(reg.Read("Path", &path));
+    EXPECT_EQ(path, "%HOME%");
+    EXPECT_EQ(ReadKeyFile(), utf16) << "reading never rewrites the file";
+
+    ASSERT_TRUE(reg.Write("Gamma", 200));
+    EXPECT_EQ(ReadKeyFile(), "REGEDIT4\n\n"
+                             "[HKEY_CURRENT_USER\\Software\\Orvane\\Lunamere]\n"
+                             "\"Gamma\"=dword:000000c8\n"
+                             "\"Title\"=\"Mer \xC3\xA9t\xC3\xA9\"\n"
+                             "\"Path\"=hex(2):25,48,4f,4d,45,25,00\n"
+                             "\n");
+}
+
 TEST_F(RegistryStoreTest, ARewriteKeepsEveryLineItDoesNotChange) {
     const std::string before = "REGEDIT4\n\n"
                                "; my notes\n"

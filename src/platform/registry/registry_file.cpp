@@ -1,7 +1,9 @@
 #include "platform/registry/registry_file.h"
 
+#include "platform/registry/registry_testing.h"
 #include "registry_api.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +38,31 @@ LONG ErrorFromErrno(int err) {
     default:
         return ERROR_WRITE_FAULT;
     }
+}
+
+thread_local std::string gLastFailure;
+
+// Injected by tests: the errno the next replacements of a key file meet, and how many.
+std::atomic<int> gFaultErrno{0};
+std::atomic<int> gFaultTimes{0};
+
+bool TakeInjectedFault(int& err) {
+    for (int left = gFaultTimes.load(); left > 0;)
+        if (gFaultTimes.compare_exchange_weak(left, left - 1)) {
+            err = gFaultErrno.load();
+            return true;
+        }
+    return false;
+}
+
+void NoteFailure(const std::string& path, int err) {
+    gLastFailure = path + ": " + std::strerror(err);
+}
+
+// Records where it failed, for LastFailure, and gives the registry's code for it.
+LONG Failed(const std::string& path, int err) {
+    NoteFailure(path, err);
+    return ErrorFromErrno(err);
 }
 
 bool IsDirectory(const std::string& path) {
@@ -128,9 +155,11 @@ void RemoveStaleTempFiles(const KeyLocation& key) {
 LONG ReplaceFile(const KeyLocation& key, const std::string& text, mode_t mode) {
     std::string temp = key.folder + "/" + TempPrefix(key) + "XXXXXX";
     const int fd = mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) return ErrorFromErrno(errno);
-    bool ok = WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
-    int err = errno;
+    if (fd < 0) return Failed(key.folder, errno);
+    int injected = 0;
+    const bool faulty = TakeInjectedFault(injected);
+    bool ok = !faulty && WriteAll(fd, text) && fchmod(fd, mode) == 0 && fsync(fd) == 0;
+    int err = faulty ? injected : errno;
     if (close(fd) != 0 && ok) {
         ok = false;
         err = errno;
@@ -141,7 +170,7 @@ LONG ReplaceFile(const KeyLocation& key, const std::string& text, mode_t mode) {
     }
     if (!ok) {
         unlink(temp.c_str());
-        return ErrorFromErrno(err);
+        return Failed(key.File(), err);
     }
     // The rename is durable only once the folder's entry is on disk.
     const int dir = open(key.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -158,11 +187,14 @@ enum class Change { Write, Keep, Refuse };
 // whether there was one) and says whether to write it.
 template <typename F> LONG Rewrite(const KeyLocation& key, F change) {
     KeyLock lock(key);
-    if (!lock.Held()) return ErrorFromErrno(lock.Error());
+    if (!lock.Held()) return Failed(key.folder, lock.Error());
     std::string text;
     const ReadStatus status = ReadText(key.File(), text);
     // A file we cannot read is not ours to overwrite: its contents would be lost.
-    if (status == ReadStatus::Unreadable) return ERROR_ACCESS_DENIED;
+    if (status == ReadStatus::Unreadable) {
+        NoteFailure(key.File(), EACCES);
+        return ERROR_ACCESS_DENIED;
+    }
     const bool existed = status == ReadStatus::Ok;
     regtext::KeyFile file =
         existed ? regtext::KeyFile::Parse(text, key.keyPath) : regtext::KeyFile::Empty(key.keyPath);
@@ -241,8 +273,11 @@ bool Exists(const KeyLocation& key) {
 }
 
 bool Accessible(const KeyLocation& key, bool write) {
+    gLastFailure.clear();
     auto can = [](const std::string& path, int mode) {
-        return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+        if (faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return true;
+        NoteFailure(path, errno);
+        return false;
     };
     if (IsRegularFile(key.File()) && !can(key.File(), write ? R_OK | W_OK : R_OK)) return false;
     return !write || can(key.folder, W_OK | X_OK);
@@ -250,18 +285,22 @@ bool Accessible(const KeyLocation& key, bool write) {
 
 LONG Create(const KeyLocation& key, bool* createdNew) {
     *createdNew = false;
+    gLastFailure.clear();
     // The configuration folder itself is private to the user, as the base directory rules ask.
     const std::string home = ConfigHome();
-    if (home.empty()) return ERROR_FILE_NOT_FOUND;
+    if (home.empty()) {
+        gLastFailure = "no configuration folder: neither XDG_CONFIG_HOME nor HOME names one";
+        return ERROR_FILE_NOT_FOUND;
+    }
     for (std::size_t slash = home.find('/', 1); slash != std::string::npos;
          slash = home.find('/', slash + 1))
-        if (!MakeFolder(home.substr(0, slash), 0700)) return ErrorFromErrno(errno);
-    if (!MakeFolder(home, 0700)) return ErrorFromErrno(errno);
+        if (!MakeFolder(home.substr(0, slash), 0700)) return Failed(home.substr(0, slash), errno);
+    if (!MakeFolder(home, 0700)) return Failed(home, errno);
     std::string folder = home;
     for (std::string_view rest = std::string_view(key.folder).substr(home.size()); !rest.empty();) {
         const auto next = rest.find('/', 1);
         folder += rest.substr(0, next);
-        if (!MakeFolder(folder, 0777)) return ErrorFromErrno(errno);
+        if (!MakeFolder(folder, 0777)) return Failed(folder, errno);
         rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
     }
     if (Exists(key)) return ERROR_SUCCESS;
@@ -300,9 +339,28 @@ ReadStatus ReadText(const std::string& path, std::string& text) {
 
 LONG SetValue(const KeyLocation& key, std::string_view name, DWORD type, const BYTE* data,
               std::size_t size) {
+    gLastFailure.clear();
     return Rewrite(key, [&](regtext::KeyFile& file, bool) {
         return file.Set(name, type, data, size) ? Change::Write : Change::Refuse;
     });
 }
 
+std::string LastFailure() {
+    return gLastFailure;
+}
+
 } // namespace regfile
+
+namespace regtest {
+
+void FailWrites(int error, int times) {
+    regfile::gFaultErrno.store(error);
+    regfile::gFaultTimes.store(times);
+}
+
+void Reset() {
+    regfile::gFaultTimes.store(0);
+    regfile::gFaultErrno.store(0);
+}
+
+} // namespace regtest

@@ -49,4 +49,9 @@ ReadStatus ReadText(const std::string& path, std::string& text);
 LONG SetValue(const KeyLocation& key, std::string_view name, DWORD type, const BYTE* data,
               std::size_t size);
 
+// Where and why the calling thread's last failed create, write or access check failed, as
+// "<path>: <reason>"; empty when none has failed. The registry's error codes are too coarse to
+// tell a user which file or folder to look at.
+std::string LastFailure();
+
 } // namespace regfile

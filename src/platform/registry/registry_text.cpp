@@ -8,6 +8,9 @@ namespace regtext {
 namespace {
 
 constexpr std::string_view kHeader = "REGEDIT4";
+// The header of regedit's default export: the same format, written in UTF-16 with strings and
+// expandable strings as UTF-16 too.
+constexpr std::string_view kUnicodeHeader = "Windows Registry Editor Version 5.00";
 constexpr std::string_view kRoot = "HKEY_CURRENT_USER\\";
 
 // A stray CR counts as blank, so that a line reads the same whether it ends in LF or CRLF.
@@ -178,6 +181,46 @@ bool IsHexValueLine(std::string_view s) {
     return ParseName(s, name) && StartsWithNoCase(s, "hex");
 }
 
+void AppendUtf8(std::string& out, std::uint32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | c >> 6);
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// UTF-16 little-endian to UTF-8; an unpaired surrogate becomes U+FFFD, a last odd byte is dropped.
+std::string Utf8FromUtf16(const std::uint8_t* p, std::size_t size) {
+    std::string out;
+    out.reserve(size / 2);
+    for (std::size_t i = 0; i + 1 < size; i += 2) {
+        std::uint32_t c = static_cast<std::uint32_t>(p[i] | p[i + 1] << 8);
+        if (c >= 0xD800 && c < 0xDC00 && i + 3 < size) {
+            const std::uint32_t low = static_cast<std::uint32_t>(p[i + 2] | p[i + 3] << 8);
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                i += 2;
+            } else {
+                c = 0xFFFD;
+            }
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
+    }
+    return out;
+}
+
 std::string HexBytes(const std::uint8_t* data, std::size_t size) {
     static constexpr char digits[] = "0123456789abcdef";
     std::string out;
@@ -248,9 +291,21 @@ KeyFile KeyFile::Empty(std::string_view keyPath) {
 }
 
 KeyFile KeyFile::Parse(std::string_view text, std::string_view keyPath) {
+    // regedit's UTF-16 export (with its byte order mark) is read as the same lines in UTF-8.
+    std::string decoded;
+    const bool utf16 = text.size() >= 2 && text[0] == '\xFF' && text[1] == '\xFE';
+    if (utf16) {
+        decoded =
+            Utf8FromUtf16(reinterpret_cast<const std::uint8_t*>(text.data()) + 2, text.size() - 2);
+        text = decoded;
+    } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+        text.remove_prefix(3);
+    }
+
     KeyFile f;
     f.keyPath_ = keyPath;
     const std::string section = std::string(kRoot) + f.keyPath_;
+    bool unicode = false; // the file says it is regedit's version 5
 
     // Physical lines, without their line breaks (LF or CRLF).
     std::vector<std::string_view> physical;
@@ -286,6 +341,12 @@ KeyFile KeyFile::Parse(std::string_view text, std::string_view keyPath) {
         if (f.lines_.empty() && s == kHeader) {
             line.kind = Kind::Header;
             f.valid_ = true;
+        } else if (f.lines_.empty() && s == kUnicodeHeader) {
+            // Read as the same format; a rewrite is the program's own REGEDIT4 text.
+            line.kind = Kind::Header;
+            line.text = kHeader;
+            f.valid_ = true;
+            unicode = true;
         } else if (s.empty()) {
             line.kind = Kind::Blank;
         } else if (s.front() == ';') {
@@ -301,6 +362,17 @@ KeyFile KeyFile::Parse(std::string_view text, std::string_view keyPath) {
                     line.kind = Kind::Deletion;
                 else if (ParseData(rest, line.value))
                     line.kind = Kind::Value;
+            }
+            // Version 5 keeps strings given as bytes in UTF-16: they become 8-bit text, and
+            // their line the REGEDIT4 spelling of it.
+            const DWORD t = line.value.type;
+            if (unicode && line.kind == Kind::Value &&
+                (t == REG_EXPAND_SZ || t == 7 /* REG_MULTI_SZ */)) {
+                const std::string text8 =
+                    Utf8FromUtf16(line.value.data.data(), line.value.data.size());
+                line.value.data.assign(text8.begin(), text8.end());
+                line.text =
+                    FormatValue(line.value.name, t, line.value.data.data(), line.value.data.size());
             }
             line.ours = inOurs && line.kind != Kind::Other;
         }

@@ -1,5 +1,7 @@
 #include "platform/vcl/registry.h"
 
+#include "platform/registry/registry_file.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -48,7 +50,10 @@ bool TRegistry::OpenKey(const AnsiString& key, bool canCreate) {
     } else {
         result = RegOpenKeyExA(base, path.c_str(), 0, Access, &opened);
     }
-    if (result != ERROR_SUCCESS) return false;
+    if (result != ERROR_SUCCESS) {
+        NoteFailure(result);
+        return false;
+    }
     if (relative && FCurrentKey) path = FCurrentPath + "\\" + path;
     CloseKey();
     FCurrentKey = opened;
@@ -101,9 +106,20 @@ int TRegistry::GetData(const AnsiString& name, void* buffer, DWORD size, DataKin
 }
 
 void TRegistry::PutData(const AnsiString& name, const void* buffer, DWORD size, DWORD type) {
-    if (HasNul(name) || RegSetValueExA(FCurrentKey, name.c_str(), 0, type,
-                                       static_cast<const BYTE*>(buffer), size) != ERROR_SUCCESS)
-        Raise("Failed to set data for", name);
+    const LONG result = HasNul(name) ? ERROR_INVALID_PARAMETER
+                                     : RegSetValueExA(FCurrentKey, name.c_str(), 0, type,
+                                                      static_cast<const BYTE*>(buffer), size);
+    if (result == ERROR_SUCCESS) return;
+    NoteFailure(result);
+    Raise("Failed to set data for", name);
+}
+
+void TRegistry::NoteFailure(LONG code) {
+    // The store knows the file and the reason; a failure it did not see (a bad name, a missing
+    // key) is told by its code.
+    FFailureText = regfile::LastFailure();
+    if (FFailureText.empty() || code == ERROR_FILE_NOT_FOUND || code == ERROR_INVALID_PARAMETER)
+        FFailureText = "registry error " + std::to_string(code);
 }
 
 int TRegistry::ReadInteger(const AnsiString& name) {

@@ -49,11 +49,18 @@ class TRegistry : public TObject {
     void WriteString(const AnsiString& name, const AnsiString& value);
     void WriteFloat(const AnsiString& name, double value);
 
+    // Where and why the last OpenKey or write of this accessor failed ("<file or folder>:
+    // <reason>"), for a message that tells the user what to look at; empty when none failed.
+    const AnsiString& GetFailureText() const { return FFailureText; }
+
   private:
     enum class DataKind { Unknown, String, ExpandString, Integer, Binary };
 
     HKEY FCurrentKey = nullptr;
     AnsiString FCurrentPath;
+    AnsiString FFailureText;
+
+    void NoteFailure(LONG code);
 
     // Reads at most `size` bytes into `buffer`; the length read, and the stored kind.
     int GetData(const AnsiString& name, void* buffer, DWORD size, DataKind& kind);

@@ -1,6 +1,7 @@
 #include "platform/vcl/vcl_application.h"
 
 #include "platform/backend/sdl/sdl_video.h"
+#include "platform/crt/stop_signals.h"
 #include "platform/vcl/vcl_input.h"
 #include "winsys.h"
 
@@ -21,6 +22,14 @@ AnsiString DefaultTitle() {
 
 TApplication gApplication;
 
+// On the signal watcher's thread: wakes the message loop, which then ends the program in order.
+void PostQuit() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
 } // namespace
 
 TApplication* Application = &gApplication;
@@ -35,6 +44,13 @@ void TApplication::Initialize() {
     // Without a display the event queue still works (the loop then waits on it in vain, which
     // only happens after an error has already been reported).
     if (!sdlvideo::Init()) SDL_InitSubSystem(SDL_INIT_EVENTS);
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        stopsignals::AddListener(PostQuit);
+        // A signal that came before the queue existed has found nothing to wake.
+        if (stopsignals::Requested()) PostQuit();
+    }
 }
 
 void TApplication::Adopt(TForm* form) {

@@ -243,8 +243,9 @@ void DispatchEvent(const SDL_Event& event) {
         }
         return;
     case SDL_QUIT:
-        // Only a signal (an interrupt or a termination request) gets here: the user wants the
-        // program to stop.
+        // Only a stop signal gets here: the program ends as when its main form is closed, so the
+        // form can end in order (and a dialog ends as cancelled), whatever it may say.
+        if (TForm* main = Application->MainForm) main->Close();
         Application->Terminate();
         return;
     default:

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/sdl_video.h"
 
+#include "platform/backend/x11/x11_lost_display.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -45,6 +47,8 @@ bool Init() {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // SDL leaves a lost X connection to Xlib, whose exit() would close our windows over it.
+    if (driver && std::strcmp(driver, "x11") == 0) x11lost::EndProcessOnLostDisplay();
     gState = 1;
     return true;
 }

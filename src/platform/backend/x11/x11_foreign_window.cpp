@@ -1,5 +1,7 @@
 #include "platform/backend/x11/x11_foreign_window.h"
 
+#include "platform/backend/x11/x11_lost_display.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -14,7 +16,11 @@ namespace x11window {
 namespace {
 
 Display* Connection() {
-    static Display* display = XOpenDisplay(nullptr);
+    static Display* display = [] {
+        Display* d = XOpenDisplay(nullptr);
+        if (d) x11lost::EndProcessOnLostDisplay();
+        return d;
+    }();
     return display;
 }
 

@@ -3,6 +3,7 @@
 #include "DialogWidgets.h"
 #include "settings/dialog/Unit2.h"
 
+#include "platform/backend/x11/x11_lost_display.h"
 #include "platform/pixels/pixel_format.h"
 #include "platform/vcl/vcl_application.h"
 #include "platform/vcl/vcl_graphics.h"
@@ -24,6 +25,8 @@
 #include <functional>
 #include <stdexcept>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace dialogview;
 
@@ -97,6 +100,20 @@ std::unique_ptr<Fl_RGB_Image> PictureOf(TImage& image) {
 }
 
 // FLTK ends the process when it cannot reach the display; while opening, that becomes an error.
+// Once the dialog is up, FLTK's fatal errors (no usable font on the machine, the display gone)
+// end the program as every mode ends, with one line saying why, and without running the forms'
+// destructors over a toolkit that cannot go on.
+[[noreturn]] void EndOnFatal(const char* format, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    std::fprintf(stderr, "lunamere: cannot show the settings dialog: %s\n", text);
+    std::fflush(stderr);
+    _exit(0);
+}
+
 [[noreturn]] void ThrowFatal(const char* format, ...) {
     char text[512];
     va_list args;
@@ -150,7 +167,10 @@ template <class Action> void DialogView::Impl::Act(Action&& action) {
     Sync();
     if (Application->Terminated) {
         closed = true;
-        window->hide();
+        // Every window of ours: a colour chooser open over the dialog (a stop signal came) ends
+        // as cancelled, and its loop with it.
+        while (Fl_Window* open = Fl::first_window())
+            open->hide();
     }
 }
 
@@ -394,10 +414,11 @@ DialogView::~DialogView() {
 bool DialogView::Connect() {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        std::fprintf(stderr, "lunamere: no display to show the settings dialog on\n");
+        std::fprintf(stderr, "lunamere: no X display could be opened to show the settings dialog "
+                             "on: DISPLAY must name one\n");
         return false;
     }
-    auto* previous = Fl::fatal;
+    auto* const previous = Fl::fatal;
     Fl::fatal = ThrowFatal;
     try {
         fl_open_display();
@@ -406,7 +427,10 @@ bool DialogView::Connect() {
         std::fprintf(stderr, "lunamere: cannot show the settings dialog: %s\n", e.what());
         return false;
     }
-    Fl::fatal = previous;
+    Fl::fatal = EndOnFatal;
+    // A lost display ends the dialog as it ends every mode (FLTK's own handler would exit 0
+    // through the fatal error above).
+    x11lost::EndProcessOnLostDisplay();
     return true;
 }
 
