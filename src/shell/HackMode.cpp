@@ -4,9 +4,11 @@
 #include "SaverModes.h"
 
 #include "platform/backend/x11/x11_host_window.h"
+#include "platform/backend/x11/x11_lost_display.h"
 #include "platform/crt/instance_lock.h"
 #include "platform/display/display.h"
 #include "platform/vcl/vcl_application.h"
+#include "platform/winsys/winsys_boxes.h"
 #include "scene/Unit1.h"
 
 #include <cstdio>
@@ -33,7 +35,11 @@ class HostedDisplay {
 } // namespace
 
 int RunHackMode(unsigned long window, bool preview, const TRunOverrides& overrides) {
+    // The daemon's window may be a locked screen: no box over it, ever; and its display going
+    // away is the daemon's business, an end like any other.
+    SetMessageBoxesOnScreen(false);
     Application->Initialize();
+    x11lost::EndProcessOnLostDisplay(0);
     std::string error;
     if (!x11host::Attach(window, error)) {
         std::fprintf(stderr, "lunamere: %s\n", error.c_str());

@@ -241,4 +241,66 @@ TEST_F(StopE2E, ALostDisplayEndsRunModeAndTheDialogPromptly) {
     }
 }
 
+// Another program destroys the saver's window: one line and exit code 1, promptly.
+TEST_F(StopE2E, AVanishedWindowEndsRunModePromptly) {
+    WriteKey(KeyText(800, 600));
+    auto saver = Start(x, {"/s"});
+    ASSERT_TRUE(WaitForScene(x, *saver)) << saver->Err();
+    std::string ids;
+    ASSERT_TRUE(x.Xdotool({"search", "--onlyvisible", "--name", "^Orvane$"}, &ids) && !ids.empty());
+    const auto gone = Clock::now();
+    ASSERT_TRUE(x.Xdotool({"windowclose", ids.substr(0, ids.find('\n'))}));
+    ASSERT_TRUE(saver->Wait(20s)) << "still running 20 s after its window went";
+    std::printf(
+        "run mode: ended %ld ms after its window was destroyed, exit code %d\n",
+        static_cast<long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - gone).count()),
+        saver->ExitCode());
+    EXPECT_EQ(saver->ExitCode(), 1);
+    EXPECT_NE(saver->Err().find("a window of ours is gone; ending\n"), std::string::npos)
+        << saver->Err();
+}
+
+// As a daemon's hack: a signal and a lost display are ordinary ends (exit code 0), and an
+// unreadable setting is a line on standard error, never a box over the daemon's window.
+TEST_F(StopE2E, AHackEndsQuietlyAndNeverShowsABox) {
+    WriteKey(KeyText(800, 600));
+    {
+        const unsigned long window = x.CreateWindow(0, 0, 640, 480, 0xFF0000, true);
+        auto hack = Start(x, {"--window-id", std::to_string(window)});
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(hack->Running()) << hack->Err();
+        ASSERT_GE(StopWith(*hack, SIGTERM, "hack"), 0);
+        EXPECT_EQ(hack->ExitCode(), 0);
+    }
+    {
+        e2e::XSession server(1024, 768);
+        ASSERT_TRUE(server.Ok());
+        const unsigned long window = server.CreateWindow(0, 0, 640, 480, 0xFF0000, true);
+        auto hack = Start(server, {"--window-id", std::to_string(window)});
+        std::this_thread::sleep_for(1500ms);
+        ASSERT_TRUE(hack->Running()) << hack->Err();
+        const auto lost = Clock::now();
+        server.KillServer();
+        ASSERT_TRUE(hack->Wait(20s)) << "still running 20 s after the display went";
+        std::printf(
+            "hack: ended %ld ms after the X server, exit code %d\n",
+            static_cast<long>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lost).count()),
+            hack->ExitCode());
+        EXPECT_EQ(hack->ExitCode(), 0);
+    }
+    {
+        WriteKey("REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\n" +
+                 Dword("flag_clock", 1));
+        const unsigned long window = x.CreateWindow(0, 0, 640, 480, 0xFF0000, true);
+        auto hack = Start(x, {"--window-id", std::to_string(window)});
+        ASSERT_TRUE(hack->Wait(20s));
+        EXPECT_EQ(hack->ExitCode(), 0);
+        EXPECT_NE(hack->Err().find("Failed to get data for 'flag_PlaySound'"), std::string::npos)
+            << hack->Err();
+        EXPECT_EQ(x.FindWindow("^lunamere$", 0ms), 0u);
+    }
+}
+
 } // namespace

@@ -12,6 +12,9 @@
 #include <iterator>
 #include <sstream>
 #include <thread>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -63,12 +66,49 @@ class SceneE2E : public ::testing::Test {
         put("SetSpeed", 1);
     }
 
-    std::unique_ptr<e2e::Child> StartSaver() {
+    // `prefix` runs the saver through another program (setpriv, to run it as another user).
+    std::unique_ptr<e2e::Child> StartSaver(std::vector<std::string> prefix = {}) {
         auto env = x.Environment();
         env["XDG_CONFIG_HOME"] = home.string();
         env["HOME"] = home.string();
-        return std::make_unique<e2e::Child>(
-            std::vector<std::string>{std::getenv("LUNAMERE_EXE"), "/s"}, env);
+        prefix.push_back(std::getenv("LUNAMERE_EXE"));
+        prefix.push_back("/s");
+        return std::make_unique<e2e::Child>(prefix, env);
+    }
+
+    std::string KeyText() const {
+        std::ifstream in(SettingsFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+
+    // Runs the saver with the gamma keys live, steps the gamma down three times while the
+    // settings cannot be saved, and checks that the picture went on darkening, that standard
+    // error said once where and why, and that the stored file stayed whole.
+    // `breakSaving` runs once the scene is up.
+    template <typename F>
+    void StepGammaWhileSavesFail(std::vector<std::string> prefix, F breakSaving,
+                                 const std::string& reason) {
+        const std::string before = KeyText();
+        auto saver = StartSaver(std::move(prefix));
+        ASSERT_TRUE(WaitForScene(*saver)) << saver->Err();
+        breakSaving();
+        ASSERT_TRUE(x.Xdotool({"mousemove", "1000", "700"}));
+        const unsigned long bright = x.Pixel(200, 60);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(x.Xdotool({"key", "minus"}));
+        std::this_thread::sleep_for(500ms);
+        EXPECT_TRUE(saver->Running()) << "no box holds the picture: " << saver->Err();
+        EXPECT_LT(Blue(x.Pixel(200, 60)), Blue(bright)) << "the new level is in force";
+        ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
+        ASSERT_TRUE(saver->Wait(10s));
+        EXPECT_EQ(saver->ExitCode(), 0);
+        const std::string expected = "Lunamere: the settings could not be saved (Gamma): ";
+        const std::string err = saver->Err();
+        const auto at = err.find(expected);
+        ASSERT_NE(at, std::string::npos) << err;
+        EXPECT_EQ(err.find(expected, at + 1), std::string::npos) << "once per run:\n" << err;
+        EXPECT_NE(err.find(reason, at), std::string::npos) << err;
+        EXPECT_EQ(KeyText(), before);
     }
 
     // Waits until the sky is on the screen: its top middle is no longer black.
@@ -172,6 +212,46 @@ TEST_F(SceneE2E, WithoutTermMouseTheMinusKeyDarkensAndOnlyEscEnds) {
     ASSERT_TRUE(x.Xdotool({"key", "Escape"}));
     ASSERT_TRUE(saver->Wait(10s));
     EXPECT_EQ(saver->ExitCode(), 0);
+}
+
+// The settings folder turns read-only while the saver runs (the tests run as root, who may write
+// anywhere: the saver runs as "nobody" here).
+TEST_F(SceneE2E, ARefusedSaveInAReadOnlyFolderIsOneLineAndThePictureGoesOn) {
+    WriteSettings(false, 1024, 768, 32);
+    const std::filesystem::path folder = SettingsFile().parent_path();
+    for (const auto& p : {home, folder, SettingsFile()})
+        ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0) << p;
+    StepGammaWhileSavesFail(
+        {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"},
+        [&] {
+            std::filesystem::permissions(folder, std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+        },
+        folder.string() + ": Permission denied");
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+}
+
+// A full disk: the settings folder on a small tmpfs filled to the last byte.
+TEST_F(SceneE2E, AFailedSaveOnAFullDiskIsOneLineAndThePictureGoesOn) {
+    const std::filesystem::path folder = SettingsFile().parent_path();
+    std::filesystem::create_directories(folder);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                     << "): the full-disk case is not run";
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { umount(at.c_str()); }
+    } unmount{folder};
+    WriteSettings(false, 1024, 768, 32);
+    StepGammaWhileSavesFail(
+        {},
+        [&] {
+            std::ofstream filler(folder / "filler", std::ios::binary);
+            const std::string block(1024, 'x');
+            for (int i = 0; i < 128 && filler; ++i)
+                filler.write(block.data(), static_cast<std::streamsize>(block.size()));
+        },
+        "No space left on device");
 }
 
 TEST_F(SceneE2E, ARefusedModeShowsOneErrorBoxAndEnds) {

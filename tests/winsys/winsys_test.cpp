@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -111,3 +113,69 @@ TEST_F(ShellExecuteTest, RefusesWhatItCannotOpenAndStartsNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// What a box would show: its text as the box's handler receives it.
+std::string BoxText(const std::string& text) {
+    std::string shown;
+    winsys_testing::SetMessageBoxHandler(
+        [&](HWND, const std::string& body, const std::string&, UINT) {
+            shown = body;
+            return IDOK;
+        });
+    MessageBoxA(nullptr, text.c_str(), "caption", MB_OK);
+    winsys_testing::SetMessageBoxHandler({});
+    return shown;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = text.find('\n', start)) != std::string::npos; start = nl + 1)
+        lines.push_back(text.substr(start, nl - start));
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+} // namespace
+
+// A box is as wide as its longest line: texts are wrapped at spaces to 72 characters (a longer
+// word is cut), and cut after 24 lines, so that the box stays on the screen and can be read.
+TEST(MessageBoxA, WrapsAndCutsTheTextToAReadableSize) {
+    EXPECT_EQ(BoxText("Failed to get data for 'Gamma'"), "Failed to get data for 'Gamma'");
+    EXPECT_EQ(BoxText("one\ntwo\r\n\nthree"), "one\ntwo\n\nthree");
+
+    std::string sentence = "word0";
+    for (int i = 1; i < 30; ++i)
+        sentence += " word" + std::to_string(i);
+    const auto wrapped = Lines(BoxText(sentence));
+    ASSERT_GT(wrapped.size(), 1u);
+    std::string joined;
+    for (const std::string& line : wrapped) {
+        EXPECT_LE(line.size(), 72u) << line;
+        EXPECT_NE(line.front(), ' ');
+        joined += (joined.empty() ? "" : " ") + line;
+    }
+    EXPECT_EQ(joined, sentence) << "only spaces became line breaks";
+
+    // A window id of 1,000 digits: lines of at most 72 characters, nothing lost.
+    const std::string id = "'" + std::string(1000, '7') + "' is not a valid integer value.";
+    const auto long_id = Lines(BoxText(id));
+    EXPECT_EQ(long_id[0], "'" + std::string(71, '7'));
+    std::string rejoined;
+    for (const std::string& line : long_id) {
+        EXPECT_LE(line.size(), 72u);
+        rejoined += line;
+    }
+    std::string letters = id;
+    std::erase(letters, ' ');
+    std::erase(rejoined, ' ');
+    EXPECT_EQ(rejoined, letters);
+
+    // More than 24 lines: cut, with a mark that the rest was left out.
+    const auto cut = Lines(BoxText(std::string(3000, 'x')));
+    ASSERT_EQ(cut.size(), 25u);
+    EXPECT_EQ(cut[23], std::string(72, 'x'));
+    EXPECT_EQ(cut.back(), "...");
+}

@@ -1,6 +1,8 @@
 // Message boxes: SDL's own simple box on the display; a line on standard error without one.
 #include "winsys.h"
 
+#include "platform/winsys/winsys_boxes.h"
+
 #include "platform/backend/sdl/box_process.h"
 #include "platform/backend/sdl/sdl_video.h"
 #include "platform/crt/stop_signals.h"
@@ -8,6 +10,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string_view>
@@ -16,6 +19,7 @@
 namespace {
 std::mutex gMutex;
 winsys_testing::MessageBoxHandler gHandler;
+std::atomic<bool> gOnScreen{true};
 
 // A box as wide as its longest line must still fit on the screen and be read: lines are wrapped
 // at spaces to this many characters (a longer word is cut), and the text is cut after so many
@@ -94,7 +98,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     // A box owned by one of our windows stays above it; a foreign owner (the password dialog's
     // window of another program) cannot own our box, which then stands on its own.
     // No box once the program is asked to stop: it would only hold up the orderly end.
-    const bool display = sdlvideo::Init();
+    const bool onScreen = gOnScreen.load();
+    const bool display = onScreen && sdlvideo::Init();
     if (display && !stopsignals::Requested()) {
         boxprocess::Showing showing;
         if (!stopsignals::Requested() &&
@@ -103,13 +108,17 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
             return IDOK;
     }
     std::string line = title + ": " + full;
-    if (!display)
+    if (onScreen && !display)
         line += " (no X display could be opened: DISPLAY must name one, such as DISPLAY=:0)";
     for (char& c : line)
         if (c == '\n' || c == '\r') c = ' ';
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     return IDOK;
+}
+
+void SetMessageBoxesOnScreen(bool onScreen) {
+    gOnScreen.store(onScreen);
 }
 
 namespace winsys_testing {

@@ -48,7 +48,10 @@ bool Init() {
         return false;
     }
     // SDL leaves a lost X connection to Xlib, whose exit() would close our windows over it.
-    if (driver && std::strcmp(driver, "x11") == 0) x11lost::EndProcessOnLostDisplay();
+    if (driver && std::strcmp(driver, "x11") == 0) {
+        x11lost::EndProcessOnLostDisplay();
+        x11lost::EndProcessOnXError();
+    }
     gState = 1;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include <unistd.h>
 
@@ -19,7 +20,22 @@ int OnLostDisplay(Display*) {
     _exit(gExitCode.load());
 }
 
+int OnXError(Display* display, XErrorEvent* error) {
+    char text[256] = "";
+    XGetErrorText(display, error->error_code, text, sizeof text);
+    std::fprintf(stderr,
+                 "lunamere: X error \"%s\" (request %d) for resource 0x%lx: a window of ours is "
+                 "gone; ending\n",
+                 text, error->request_code, error->resourceid);
+    std::fflush(stderr);
+    _exit(gExitCode.load());
+}
+
 } // namespace
+
+void EndProcessOnXError() {
+    XSetErrorHandler(OnXError);
+}
 
 void EndProcessOnLostDisplay(int exitCode) {
     gExitCode.store(exitCode);

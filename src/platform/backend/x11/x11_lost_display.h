@@ -10,4 +10,10 @@ namespace x11lost {
 // nothing of the dead connection again. Calling it again changes the exit code.
 void EndProcessOnLostDisplay(int exitCode = 1);
 
+// From now on an X protocol error that reaches the process-wide handler (a window of ours
+// destroyed by another program, say) ends the process the same way, with the same exit code,
+// instead of Xlib's exit() that runs the destructors over windows that are gone. Code that
+// expects errors installs its own handler around the requests that may fail, as before.
+void EndProcessOnXError();
+
 } // namespace x11lost
