@@ -1,34 +1,40 @@
 #!/usr/bin/env bash
-# Whole-process timing of the saver in run mode at 1920 x 1080: the CPU it takes, the frames it
-# shows per second, and the CPU per frame, for the saver and (separately) for the X server it
-# draws on.
+# Whole-process timing of the saver in run mode at 1920 x 1080 and 3840 x 2160, at the first-run
+# defaults (the desktop's depth: 32 bits on a depth-24 X server) and with packed 24-bit pixels
+# stored explicitly: the CPU it takes, the flips it makes per second, and the CPU per flip, for the
+# saver and (separately) for the X server it draws on; each the median of RUNS runs (default 3)
+# with their spread, and the saver's CPU per flip against `sprite_bench`'s "memcpy rows" reference
+# for one 1080p scene frame, measured in the same invocation.
 #
-# Run it from the source tree after building the program:
-#     cmake -S . -B build -G Ninja && ninja -C build -j2 lunamere
+# Run it from the source tree after building the program and the benchmarks:
+#     cmake -S . -B build -G Ninja && ninja -C build -j2 lunamere sprite_bench
 #     bench/scene_cpu.sh [path/to/lunamere]          (default: build/lunamere)
-# WARMUP_S (default 2) and MEASURE_S (default 10) set the warm-up and the measured seconds.
+# WARMUP_S (default 2), MEASURE_S (default 6) and RUNS (default 3) set the warm-up, the measured
+# seconds and the runs per case; SIZES (default "1920x1080 3840x2160") the screens.
 # Needs Xvfb and xdotool. Not a test: nothing runs it in CI, and its numbers depend on the
 # machine and on whatever else runs on it (it prints the load average and how busy the machine
 # was during each measurement). It exits 1 only when a saver run itself went wrong (did not show
 # its window, did not end on a key, ended with a status other than 0).
 #
-# How: a private Xvfb at 1920x1080x24 on a display number it picks itself (never an inherited
-# DISPLAY), and per case a fresh settings folder and a fresh saver started as the screen-saver
-# machinery starts it (`/s`), with LUNAMERE_FRAME_STATS=1 so that it says "frames N" on standard
-# error when its presenter closes. After the warm-up, utime + stime of the saver and of Xvfb are
-# read from /proc/<pid>/stat at the start and end of the measured seconds; CPU % is of one core.
-# A key press ends the saver, which must exit with status 0. Each case runs the saver twice, once
-# for the warm-up only and once with the measured seconds: the extra frames of the longer run over
-# its extra lifetime (window shown to exit) are the steady frames per second, with start-up and
-# shutdown cancelled out. CPU ms per frame is the measured CPU over the frames that rate gives
-# for the measured seconds.
-# Sound is off in every case but the last (the SDL "dummy" audio driver: decoding and mixing
-# happen, nothing is heard).
+# How: per screen size a private Xvfb of depth 24 on a display number it picks itself (never an
+# inherited DISPLAY), and per case a fresh settings folder and a fresh saver started as the
+# screen-saver machinery starts it (`/s`), with LUNAMERE_FRAME_STATS=1 so that it says "frames N"
+# (the flips its presenter was given) on standard error when its presenter closes. After the
+# warm-up, utime + stime of the saver and of Xvfb are read from /proc/<pid>/stat at the start and
+# end of the measured seconds; CPU % is of one core. A key press ends the saver, which must exit
+# with status 0. Each case first runs the saver once for the warm-up only: the extra flips of a
+# measured run over its extra lifetime (window shown to exit) are the steady flips per second,
+# with start-up and shutdown cancelled out. CPU ms per flip is the measured CPU over the flips
+# that rate gives for the measured seconds. Sound is off (the SDL "dummy" audio driver: decoding
+# and mixing happen, nothing is heard).
 set -u
 
 exe=${1:-build/lunamere}
 warmup=${WARMUP_S:-2}
-measure=${MEASURE_S:-10}
+measure=${MEASURE_S:-6}
+runs=${RUNS:-3}
+sizes=${SIZES:-1920x1080 3840x2160}
+bench_exe=$(dirname "$exe")/bench/sprite_bench
 
 if [[ ! -x $exe ]]; then
     echo "scene_cpu: no executable at $exe (build it first, or pass its path)" >&2
@@ -58,19 +64,29 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to the file.
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
-    >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-done
-if [[ ! -s $work/display ]]; then
-    echo "scene_cpu: Xvfb did not start" >&2
-    exit 2
-fi
-display=":$(head -n1 "$work/display")"
+# Starts a private Xvfb of the given size and depth 24; Xvfb picks a free display number itself
+# and writes it to the file.
+start_xvfb() { # WxH
+    rm -f "$work/display"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp -noreset 3>"$work/display" \
+        >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [[ -s $work/display ]] && break
+        sleep 0.1
+    done
+    if [[ ! -s $work/display ]]; then
+        echo "scene_cpu: Xvfb did not start" >&2
+        exit 2
+    fi
+    display=":$(head -n1 "$work/display")"
+}
+
+stop_xvfb() {
+    kill -TERM "$xvfb_pid" 2>/dev/null
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+}
 
 x() { env -i PATH="$PATH" DISPLAY="$display" "$@"; }
 
@@ -95,24 +111,25 @@ machine_ticks() {
 
 now_ns() { date +%s%N; }
 
-# One settings key, as the settings dialog would save it.
-write_settings() { # folder defres depth overlays sound
+# One settings key, as the settings dialog would save it: the mode given, clock and frame-rate line
+# on, sound off. The first-run cases write none: the saver writes its defaults itself.
+write_settings() { # folder width height depth
     dword() { printf '"%s"=dword:%08x\n' "$1" "$2"; }
     mkdir -p "$1/Orvane"
     {
         echo "REGEDIT4"
         echo
         echo '[HKEY_CURRENT_USER\SOFTWARE\Orvane\Lunamere]'
-        dword flag_clock "$4"
-        dword flag_PlaySound "$5"
-        dword flag_fps "$4"
+        dword flag_clock 1
+        dword flag_PlaySound 0
+        dword flag_fps 1
         dword TermMouse 1
         dword Gamma 256
-        dword flag_defres "$2"
-        dword ResHor 1920
-        dword ResVert 1080
-        dword ColorDepth "$3"
-        dword clockX $((1920 - 90))
+        dword flag_defres 0
+        dword ResHor "$2"
+        dword ResVert "$3"
+        dword ColorDepth "$4"
+        dword clockX $(($2 - 90))
         dword clockY 90
         dword clockRad 70
         dword ColorClock 0x80FF
@@ -193,55 +210,97 @@ saver_run() {
     return $ok
 }
 
-# A case: a short run (warm-up only) and a measured run with the same settings. The frames the
-# measured run showed beyond the short one, over the time it lived beyond it, are the steady frame
-# rate: start-up (about 0.3 s from the window appearing to the scene's first frame) and shutdown
-# cancel out.
-run_case() { # label defres depth overlays sound
+# The median and the spread (lowest-highest) of numbers, one a line.
+median_spread() {
+    sort -g | awk '{ v[NR] = $1 } END {
+        m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+        printf "%s %s %s", m, v[1], v[NR]
+    }'
+}
+
+# A case: a short run (warm-up only), then $runs measured runs with the same settings. The flips a
+# measured run made beyond the short one, over the time it lived beyond it, are its steady flip
+# rate: start-up (the pictures are scaled for the mode before the first frame) and shutdown cancel
+# out.
+run_case() { # label width height depth (0: first-run defaults)
     label=$1
     local home="$work/case$((${#rows[@]} + 1))"
     mkdir -p "$home"
-    write_settings "$home" "$2" "$3" "$4" "$5"
-    local short_frames short_life
+    [[ $4 != 0 ]] && write_settings "$home" "$2" "$3" "$4"
     if ! saver_run "$home" 0; then
         failed=1
         return
     fi
-    short_frames=$r_frames
-    short_life=$r_life_ns
-    if ! saver_run "$home" "$measure"; then
-        failed=1
-        return
-    fi
-    rows+=("$(awk -v label="$label" -v hz="$hz" -v ns="$r_ns" -v saver="$r_saver" \
-        -v xvfb="$r_xvfb" -v busy="$r_busy" -v total="$r_total" -v frames="$r_frames" \
-        -v life="$r_life_ns" -v sframes="$short_frames" -v slife="$short_life" 'BEGIN {
-            secs = ns / 1e9
-            fps = (frames - sframes) / ((life - slife) / 1e9)
-            printf "%-36s %7.1f %7.1f %6.1f %8.2f %8.2f %6.0f %6d", label,
-                100 * saver / hz / secs, 100 * xvfb / hz / secs, fps,
-                1000 * saver / hz / (fps * secs), 1000 * xvfb / hz / (fps * secs),
-                100 * busy / total, frames
-        }')")
+    local short_frames=$r_frames short_life=$r_life_ns
+    local saver_pc="" xvfb_pc="" fps_l="" saver_ms="" xvfb_ms="" busy_l=""
+    for _ in $(seq "$runs"); do
+        if ! saver_run "$home" "$measure"; then
+            failed=1
+            return
+        fi
+        read -r a b c d e f <<<"$(awk -v hz="$hz" -v ns="$r_ns" -v saver="$r_saver" \
+            -v xvfb="$r_xvfb" -v busy="$r_busy" -v total="$r_total" -v frames="$r_frames" \
+            -v life="$r_life_ns" -v sframes="$short_frames" -v slife="$short_life" 'BEGIN {
+                secs = ns / 1e9
+                fps = (frames - sframes) / ((life - slife) / 1e9)
+                printf "%.2f %.2f %.2f %.3f %.3f %.1f", 100 * saver / hz / secs,
+                    100 * xvfb / hz / secs, fps, 1000 * saver / hz / (fps * secs),
+                    1000 * xvfb / hz / (fps * secs), 100 * busy / total
+            }')"
+        saver_pc+="$a"$'\n'; xvfb_pc+="$b"$'\n'; fps_l+="$c"$'\n'
+        saver_ms+="$d"$'\n'; xvfb_ms+="$e"$'\n'; busy_l+="$f"$'\n'
+    done
+    local ms_reference=$reference_ms
+    [[ $2 == 3840 ]] && ms_reference=$(awk -v r="$reference_ms" 'BEGIN { print 4 * r }')
+    rows+=("$(
+        fmt() { printf "%s" "$1" | median_spread; }
+        read -r sm slo shi <<<"$(fmt "$saver_pc")"
+        read -r xm xlo xhi <<<"$(fmt "$xvfb_pc")"
+        read -r fm flo fhi <<<"$(fmt "$fps_l")"
+        read -r pm plo phi <<<"$(fmt "$saver_ms")"
+        read -r qm _ _ <<<"$(fmt "$xvfb_ms")"
+        read -r bm _ _ <<<"$(fmt "$busy_l")"
+        awk -v l="$label" -v sm="$sm" -v slo="$slo" -v shi="$shi" -v xm="$xm" -v xlo="$xlo" \
+            -v xhi="$xhi" -v fm="$fm" -v flo="$flo" -v fhi="$fhi" -v pm="$pm" -v plo="$plo" \
+            -v phi="$phi" -v qm="$qm" -v bm="$bm" -v ref="$ms_reference" 'BEGIN {
+            printf "%-30s %5.1f (%4.1f-%4.1f) %5.1f (%4.1f-%4.1f) %5.1f %4.1f (%4.1f-%4.1f) %5.2f (%4.2f-%4.2f) %5.2f %5.2f %4.0f",
+                l, sm, slo, shi, xm, xlo, xhi, sm + xm, fm, flo, fhi, pm, plo, phi, qm,
+                (ref > 0 ? pm / ref : 0), bm
+        }'
+    )")
 }
 
-x xdotool mousemove 1910 1070 # where the saver will not see it move
+# The reference: memcpy of the rows of one 1920 x 1080 x 32 scene frame, CPU time per frame.
+reference_ms=0
+if [[ -x $bench_exe ]]; then
+    reference_ms=$("$bench_exe" --benchmark_filter='^Frame/memcpy_rows/32$' \
+        2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Frame/memcpy_rows/32" {
+            t = $4; if ($5 == "us") t /= 1000; else if ($5 == "ns") t /= 1e6
+            print t; exit }')
+    [[ -z $reference_ms ]] && reference_ms=0
+else
+    echo "scene_cpu: no $bench_exe: no memcpy reference (build sprite_bench)" >&2
+fi
+
 load_before=$(uptime)
+for size in $sizes; do
+    w=${size%x*}
+    h=${size#*x}
+    start_xvfb "$size"
+    x xdotool mousemove $((w - 10)) $((h - 10)) # where the saver will not see it move
+    run_case "${w}x${h} first-run defaults" "$w" "$h" 0
+    run_case "${w}x${h}x24 packed, clock+fps" "$w" "$h" 24
+    run_case "${w}x${h}x32, clock+fps" "$w" "$h" 32
+    stop_xvfb
+done
 
-run_case "24 bpp (desktop), clock+fps on" 1 24 1 0
-run_case "24 bpp (desktop), clock+fps off" 1 24 0 0
-run_case "32 bpp (1920x1080x32), clock+fps on" 0 32 1 0
-run_case "32 bpp (1920x1080x32), clock+fps off" 0 32 0 0
-run_case "24 bpp (desktop), defaults + sound" 1 24 1 1
-
-echo "Lunamere run mode at 1920x1080 on Xvfb $display; ${warmup} s warm-up, ${measure} s measured"
+echo "Lunamere run mode on Xvfb (depth 24); ${warmup} s warm-up, ${measure} s measured, median of ${runs} runs (lowest-highest)"
 echo "load before: $load_before"
 echo "load after:  $(uptime)"
 echo "cores: $(nproc); CPU % is of one core; machine busy % is of all cores, everything included"
+echo "reference: memcpy rows of one 1920x1080x32 scene frame, ${reference_ms} ms CPU (sprite_bench; 4 x that for 3840x2160)"
 echo
-printf "%-36s %7s %7s %6s %8s %8s %6s %6s\n" "case" "saver%" "Xvfb%" "fps" "saver ms" \
-    "Xvfb ms" "busy%" "frames"
-printf "%-36s %7s %7s %6s %8s %8s %6s %6s\n" "" "1 core" "1 core" "" "/frame" "/frame" \
-    "machine" "all"
+printf "%-30s %18s %18s %5s %16s %19s %5s %5s %4s\n" "case" "saver % (1 core)" "X server %" "sum" \
+    "flips/s" "saver ms/flip" "X ms" "/ref" "busy"
 for row in "${rows[@]}"; do echo "$row"; done
 exit $failed

@@ -145,3 +145,29 @@ TEST_F(DdrawSoft, SurfacesOutliveTheirDirectDrawObject) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DdrawSoft, AClearFollowedByACopyShowsTheClearAroundTheCopyInEveryDepth) {
+    for (int bpp : {16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        Open(800, 600, bpp);
+        IDirectDrawSurface7* picture = Offscreen(799, 599);
+        const DWORD red = pixfmt::FromColorRef(RGB(255, 0, 0), bpp);
+        const DWORD blue = pixfmt::FromColorRef(RGB(0, 0, 255), bpp);
+        Fill(picture, {0, 0, 799, 599}, red);
+        for (int frame = 0; frame < 2; ++frame) {
+            Fill(back, {0, 0, 800, 600}, blue);
+            ASSERT_EQ(back->BltFast(0, 1, picture, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
+            ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        }
+        EXPECT_EQ(backend.ShownPixel(400, 0), RGB(0, 0, 255));
+        EXPECT_EQ(backend.ShownPixel(799, 300), RGB(0, 0, 255));
+        EXPECT_EQ(backend.ShownPixel(0, 1), RGB(255, 0, 0));
+        EXPECT_EQ(backend.ShownPixel(798, 599), RGB(255, 0, 0));
+        picture->Release();
+        ReleaseAll();
+    }
+}
+
+} // namespace

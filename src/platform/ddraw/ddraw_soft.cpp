@@ -61,6 +61,12 @@ std::uint64_t SoftSurface::NextGeneration() {
     return next++;
 }
 
+void SoftSurface::Settle() {
+    if (!fillPending_) return;
+    fillPending_ = false;
+    SoftFill(*this, RECT{0, 0, width_, height_}, pendingFill_);
+}
+
 void SoftSurface::SetLost(bool lost) {
     lost_ = lost;
     // Whatever took the surfaces away may have drawn over the screen too.
@@ -129,8 +135,17 @@ HRESULT SoftSurface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 src, LPRECT, DWOR
     RECT r = destRect ? *destRect : RECT{0, 0, width_, height_};
     if (!RectInside(r, width_, height_)) return DDERR_INVALIDRECT;
     const DWORD mask = bpp_ == 32 ? 0xFFFFFFFFu : ((1u << bpp_) - 1u);
+    if (record_) {
+        record_->Fill(r, fx->dwFillColor & mask);
+        if (r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_) {
+            fillPending_ = true;
+            pendingFill_ = fx->dwFillColor & mask;
+            Touch();
+            return DD_OK;
+        }
+    }
+    Settle();
     SoftFill(*this, r, fx->dwFillColor & mask);
-    if (record_) record_->Fill(r, fx->dwFillColor & mask);
     return DD_OK;
 }
 
@@ -151,6 +166,19 @@ HRESULT SoftSurface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 src, LPRECT 
         return DDERR_INVALIDRECT;
     const bool keyed = (trans & DDBLTFAST_SRCCOLORKEY) != 0;
     if (keyed && !s.hasKey_) return DDERR_NOCOLORKEY;
+    s.Settle();
+    if (fillPending_ && !keyed && &s != this) {
+        // The copy paints over its rectangle: the clear is needed only around it (a background
+        // drawn one column and row short of the edges leaves those).
+        const int left = static_cast<int>(dx), top = static_cast<int>(dy);
+        const int right = left + (r.right - r.left), bottom = top + (r.bottom - r.top);
+        fillPending_ = false;
+        for (const RECT& around : {RECT{0, 0, width_, top}, RECT{0, bottom, width_, height_},
+                                   RECT{0, top, left, bottom}, RECT{right, top, width_, bottom}})
+            if (around.left < around.right && around.top < around.bottom)
+                SoftFill(*this, around, pendingFill_);
+    }
+    Settle();
     if (record_) {
         const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y),
                         static_cast<LONG>(dx + (r.right - r.left)),
@@ -171,6 +199,8 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
     if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || !attached_) return DDERR_INVALIDOBJECT;
     if (lost_ || attached_->lost_) return DDERR_SURFACELOST;
     if (locks_ > 0 || dc_ || attached_->locks_ > 0 || attached_->dc_) return DDERR_SURFACEBUSY;
+    Settle();
+    attached_->Settle();
     memory_.swap(attached_->memory_);
     record_.swap(attached_->record_);
     Touch();
@@ -221,6 +251,7 @@ HRESULT SoftSurface::GetDC(HDC* out) {
     if (lost_) return DDERR_SURFACELOST;
     if (dc_) return DDERR_DCALREADYCREATED;
     if (locks_ > 0) return DDERR_SURFACEBUSY;
+    Settle();
     if (dcStore_)
         gdi::ResetMemoryDC(dcStore_, memory_.data(), width_, height_, pitch_, bpp_);
     else
@@ -262,6 +293,7 @@ HRESULT SoftSurface::Restore() {
 void SoftSurface::RestoreMemory() {
     if (!lost_) return;
     // The memory comes back, its contents do not.
+    fillPending_ = false;
     std::fill(memory_.begin(), memory_.end(), std::uint8_t{0});
     if (record_) record_->Fill(RECT{0, 0, width_, height_}, 0);
     lost_ = false;
@@ -276,6 +308,7 @@ HRESULT SoftSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, void*
     if (dc_) return DDERR_SURFACEBUSY;
     RECT r = rect ? *rect : RECT{0, 0, width_, height_};
     if (!RectInside(r, width_, height_)) return DDERR_INVALIDRECT;
+    Settle();
     GetSurfaceDesc(desc);
     desc->lpSurface = memory_.data() + static_cast<size_t>(r.top) * pitch_ +
                       static_cast<size_t>(r.left) * pixfmt::BytesPerPixel(bpp_);
@@ -306,6 +339,7 @@ HRESULT SoftSurface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
         hasKey_ = true;
         key_ = key->dwColorSpaceLowValue & mask;
     }
+    Settle();
     Touch();
     SoftPrepareColorKey(*this);
     return DD_OK;

@@ -105,6 +105,12 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     bool shownGamma_ = false;
     DDGAMMARAMP shownRamp_{};
     std::vector<RECT> changed_;
+    // Flip-chain surfaces only: a whole-surface fill not yet done, because a whole copy may paint
+    // over it first (a frame is cleared, then the background drawn over all of it). Done before
+    // anything else reads or writes the pixels.
+    bool fillPending_ = false;
+    DWORD pendingFill_ = 0;
+    void Settle();
     SoftSurface* attached_ = nullptr;    // the back buffer of a primary surface, with a reference
     std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; the last ramp set, null before any
     bool gammaIdentity_ = true;          // the ramp set changes no colour: present none
