@@ -2,12 +2,15 @@
 // following that window's size, ending quietly when the window goes; and full screen on a screen
 // split into two monitors.
 #include "e2e/x_session.h"
+#include "settings/SetReg.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -19,6 +22,9 @@ using e2e::Blue;
 using e2e::Green;
 using e2e::Red;
 using e2e::Sum;
+bool IsSky(unsigned long p) {
+    return Sum(p) > 30 && Blue(p) > Red(p);
+}
 bool IsClockOrange(unsigned long p) {
     return Red(p) > 200 && Green(p) > 90 && Blue(p) < 60;
 }
@@ -89,6 +95,18 @@ TEST_F(HackE2E, APreviewWindowShowsTheWholeSceneFollowsItsSizeAndItsEndEndsTheSa
     EXPECT_EQ(x.TopLevelWindows(), before);
     EXPECT_FALSE(std::filesystem::exists(home / "Orvane"));
 
+    // Another window over the sky and away again: the sky, which does not change from frame
+    // to frame, is drawn again where the server lost it.
+    const unsigned long cover = x.CreateWindow(60, 80, 200, 100, 0x00FF00, true);
+    x.DestroyWindow(cover);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const unsigned long p = x.WindowPixel(window, 100, 60);
+            return p != kRed && IsSky(p);
+        },
+        5s))
+        << std::hex << x.WindowPixel(window, 100, 60);
+
     // A smaller window: the scene is laid out again, the clock fitted to it.
     x.ResizeWindow(window, 300, 200);
     // Radius (200 - 40) / 2 = 80 is more than 70: still 70, its centre at (300 - 90, 90).
@@ -139,6 +157,99 @@ TEST(MonitorsE2E, FullScreenOnThePrimaryMonitorTheOtherBlackAndAKeyThereEndsIt) 
     ASSERT_TRUE(saver.Wait(10s));
     EXPECT_EQ(saver.ExitCode(), 0);
     std::filesystem::remove_all(home);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST_F(HackE2E, ASwitchForThisRunOverridesTheStoredSettingAndIsNeverWrittenBack) {
+    setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+    TSetReg reg;
+    reg.SetCompanyName("Orvane");
+    reg.SetProductName("Lunamere");
+    // A complete key: the clock on at the first run's place, 1024 x 768 x 32, any key ends.
+    reg.Write("flag_clock", true);
+    reg.Write("flag_PlaySound", false);
+    reg.Write("flag_fps", false);
+    reg.Write("TermMouse", true);
+    reg.Write("Gamma", 256);
+    reg.Write("flag_defres", false);
+    reg.Write("ResHor", 1024);
+    reg.Write("ResVert", 768);
+    reg.Write("ColorDepth", 32);
+    reg.Write("clockX", 934);
+    reg.Write("clockY", 90);
+    reg.Write("clockRad", 70);
+    reg.Write("ColorClock", 0x80FF);
+    reg.Write("SetSpeed", 1);
+    const auto file = home / "Orvane" / "Lunamere.reg";
+    const std::string stored = FileText(file);
+
+    ASSERT_TRUE(x.Xdotool({"mousemove", "1000", "700"}));
+    auto saver = Start({"/s", "--no-clock", "--speed", "fast"});
+    ASSERT_TRUE(WaitFor([&] { return Sum(x.Pixel(512, 40)) > 30; }, 30s)) << saver->Err();
+    std::this_thread::sleep_for(300ms);
+    // No clock where the stored settings put one.
+    EXPECT_FALSE(IsClockOrange(x.Pixel(934, 160))) << std::hex << x.Pixel(934, 160);
+    ASSERT_TRUE(x.Xdotool({"key", "a"}));
+    ASSERT_TRUE(saver->Wait(10s));
+    EXPECT_EQ(saver->ExitCode(), 0);
+    EXPECT_EQ(FileText(file), stored);
+}
+
+TEST_F(HackE2E, OfSeveralInstancesOnlyTheOneHoldingTheLockPlaysAndAPreviewNever) {
+    // Three daemon windows, a saver in each, all with the sound on; each saver's sound goes to a
+    // file of its own, which only a saver that opens its audio device writes.
+    const auto runtime = home / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::vector<std::unique_ptr<e2e::Child>> savers;
+    std::vector<unsigned long> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows.push_back(x.CreateWindow(i * 340, 0, 320, 240, 0xFF0000, true));
+        auto env = x.Environment();
+        env["XDG_CONFIG_HOME"] = home.string();
+        env["HOME"] = home.string();
+        env["XDG_RUNTIME_DIR"] = runtime.string();
+        env["SDL_AUDIODRIVER"] = "disk";
+        env["SDL_DISKAUDIOFILE"] = (home / ("sound-" + std::to_string(i))).string();
+        std::vector<std::string> args = {std::getenv("LUNAMERE_EXE"), "--sound"};
+        if (i < 2) {
+            // As XScreenSaver starts them: hexadecimal in the variable.
+            char id[32];
+            std::snprintf(id, sizeof id, "0x%lx", windows.back());
+            env["XSCREENSAVER_WINDOW"] = id;
+            args.push_back("--root");
+        } else {
+            args.insert(args.end(), {"--window-id", std::to_string(windows.back())});
+        }
+        savers.push_back(std::make_unique<e2e::Child>(args, env));
+    }
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return Sum(x.WindowPixel(windows[i], 160, 10)) > 30 &&
+                       x.WindowPixel(windows[i], 160, 10) != 0xFF0000;
+            },
+            30s))
+            << i << savers[i]->Err();
+    std::this_thread::sleep_for(1s);
+    auto played = [&](int i) {
+        std::error_code error;
+        const auto size = std::filesystem::file_size(home / ("sound-" + std::to_string(i)), error);
+        return !error && size > 0;
+    };
+    EXPECT_NE(played(0), played(1)) << "exactly one of the two savers plays";
+    EXPECT_FALSE(played(2)) << "the preview plays nothing";
+    EXPECT_TRUE(std::filesystem::exists(runtime / "lunamere-sound.lock"));
+    for (int i = 0; i < 3; ++i) {
+        x.DestroyWindow(windows[i]);
+        ASSERT_TRUE(savers[i]->Wait(10s)) << i;
+        EXPECT_EQ(savers[i]->ExitCode(), 0) << i;
+    }
 }
 
 } // namespace

@@ -305,4 +305,23 @@ TEST_F(SaverSettingsTest, RangesFollowTheModeAndTheClock) {
     EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(fixed).Clamp(1000), 260);
 }
 
+TEST_F(SaverSettingsTest, WithoutWritingAFirstRunKeepsTheDefaultsInMemoryOnly) {
+    TSaverSettings s;
+    LoadSettingsWithoutWriting(reg, s);
+    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1};
+    for (std::size_t i = 0; i < Fields().size(); ++i)
+        EXPECT_EQ(Get(Fields()[i], s), expected[i]) << Fields()[i].name;
+    EXPECT_TRUE(std::filesystem::is_empty(home));
+
+    // A stored key reads as LoadSettings reads it, and stays as it was.
+    WriteKey(StoredLines());
+    const std::string file = ReadKeyFile();
+    TSaverSettings t = Before();
+    LoadSettingsWithoutWriting(reg, t);
+    TSaverSettings stored = Stored();
+    for (const Field& f : Fields())
+        EXPECT_EQ(Get(f, t), Get(f, stored)) << f.name;
+    EXPECT_EQ(ReadKeyFile(), file);
+}
+
 } // namespace

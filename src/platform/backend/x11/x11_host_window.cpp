@@ -2,7 +2,7 @@
 
 #include "ddraw.h"
 #include "platform/display/refresh_pacer.h"
-#include "platform/pixels/gamma_lut.h"
+#include "platform/pixels/frame_converter.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -28,6 +28,7 @@ struct Host {
     int width = 0;
     int height = 0;
     bool gone = false;
+    bool exposed = false;    // pixels of the window were lost: the next frame goes out whole
     bool shmRefused = false; // the server would not attach our shared memory
 };
 Host gHost;
@@ -80,37 +81,6 @@ bool Is32BitPixels(Display* d, int depth) {
     return ok;
 }
 
-// Copies one frame of the mode (XRGB8888, or anything the scene draws at 32 bits) into an image
-// of the window's pixel layout, applying the gamma ramp when there is one.
-void CopyFrame(const PresentedFrame& f, XImage& image, int width, int height) {
-    const bool plain = image.red_mask == 0xFF0000 && image.green_mask == 0xFF00 &&
-                       image.blue_mask == 0xFF && image.byte_order == LSBFirst;
-    gammalut::Tables lut{};
-    if (f.gamma) lut = gammalut::Build(*f.gamma);
-    for (int y = 0; y < height; ++y) {
-        const auto* s =
-            reinterpret_cast<const std::uint32_t*>(f.pixels + static_cast<size_t>(y) * f.pitch);
-        auto* d = reinterpret_cast<std::uint32_t*>(image.data +
-                                                   static_cast<size_t>(y) * image.bytes_per_line);
-        if (plain && !f.gamma) {
-            std::memcpy(d, s, static_cast<size_t>(width) * 4);
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t r = (s[x] >> 16) & 0xFF, g = (s[x] >> 8) & 0xFF, b = s[x] & 0xFF;
-            if (f.gamma) {
-                r = lut.r[r];
-                g = lut.g[g];
-                b = lut.b[b];
-            }
-            if (plain)
-                d[x] = (r << 16) | (g << 8) | b;
-            else
-                XPutPixel(&image, x, y, (r << 16) | (g << 8) | b);
-        }
-    }
-}
-
 // Shows the frames of one mode in the host window, from its top-left corner; through shared
 // memory where the server offers it, otherwise through the connection.
 class HostPresenter final : public IPresenter {
@@ -149,24 +119,41 @@ class HostPresenter final : public IPresenter {
     bool Ok() const { return image_ && gc_; }
 
     void Present(const PresentedFrame& f) override {
-        if (!gHost.gone && f.bitsPerPixel == 32) {
-            const int w = std::min(f.width, width_), h = std::min(f.height, height_);
-            CopyFrame(f, *image_, w, h);
-            Display* d = gHost.display;
-            if (shared_)
-                XShmPutImage(d, gHost.window, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(w),
-                             static_cast<unsigned>(h), False);
-            else
-                XPutImage(d, gHost.window, gc_, image_, 0, 0, 0, 0, static_cast<unsigned>(w),
-                          static_cast<unsigned>(h));
-            // The server has the frame before we draw the next into the same memory, and a
-            // window that went away is known at once.
-            XSync(d, False);
-        }
+        if (!gHost.gone && f.width == width_ && f.height == height_) Show(f);
         pacer_.Wait();
     }
 
   private:
+    // The image keeps the frame shown before: only what changed is converted and sent, nothing
+    // at all for the same frame, and everything after the window lost its pixels.
+    void Show(const PresentedFrame& f) {
+        const bool whole = !f.changed || !shown_ || gHost.exposed;
+        if (!whole && f.changedCount == 0) return;
+        gHost.exposed = false;
+        const pixconv::FrameConverter& converter =
+            converters_.For(f.bitsPerPixel, f.gamma, pixconv::WindowFormat::Xrgb8888);
+        auto* image = reinterpret_cast<std::uint8_t*>(image_->data);
+        const RECT all{0, 0, f.width, f.height};
+        const RECT* rects = whole ? &all : f.changed;
+        const int count = whole ? 1 : f.changedCount;
+        Display* d = gHost.display;
+        for (int i = 0; i < count; ++i) {
+            const RECT& r = rects[i];
+            converter.Convert(f.pixels, f.pitch, image, image_->bytes_per_line, r);
+            const auto w = static_cast<unsigned>(r.right - r.left);
+            const auto h = static_cast<unsigned>(r.bottom - r.top);
+            if (shared_)
+                XShmPutImage(d, gHost.window, gc_, image_, r.left, r.top, r.left, r.top, w, h,
+                             False);
+            else
+                XPutImage(d, gHost.window, gc_, image_, r.left, r.top, r.left, r.top, w, h);
+        }
+        // The server has the frame before we draw the next into the same memory, and a window
+        // that went away is known at once.
+        XSync(d, False);
+        shown_ = !gHost.gone;
+    }
+
     void MakeSharedImage() {
         Display* d = gHost.display;
         image_ =
@@ -206,6 +193,8 @@ class HostPresenter final : public IPresenter {
     XShmSegmentInfo shm_{};
     bool shared_ = false;
     std::vector<std::uint8_t> plain_;
+    pixconv::ConverterCache converters_;
+    bool shown_ = false;
     RefreshPacer pacer_{60};
 };
 
@@ -252,8 +241,11 @@ bool Attach(unsigned long window, std::string& error) {
         Detach();
         return false;
     }
-    if (!a.visual || a.visual->c_class != TrueColor || a.depth < 24 || !Is32BitPixels(d, a.depth)) {
-        error = "the window's pixels are not 24-bit true colour";
+    // The frames are converted to the layout X keeps at depth 24: four bytes a pixel, XRGB.
+    if (!a.visual || a.visual->c_class != TrueColor || a.depth < 24 || !Is32BitPixels(d, a.depth) ||
+        a.visual->red_mask != 0xFF0000 || a.visual->green_mask != 0xFF00 ||
+        a.visual->blue_mask != 0xFF || ImageByteOrder(d) != LSBFirst) {
+        error = "the window's pixels are not 24-bit true colour, red-green-blue";
         Detach();
         return false;
     }
@@ -295,8 +287,9 @@ bool Alive() {
             gHost.height = event.xconfigure.height;
         } else if (event.type == DestroyNotify && event.xdestroywindow.window == gHost.window) {
             gHost.gone = true;
+        } else if (event.type == Expose && event.xexpose.window == gHost.window) {
+            gHost.exposed = true;
         }
-        // Exposures need nothing: the next frame repaints the whole window.
     }
     return !gHost.gone;
 }
