@@ -4,6 +4,7 @@
 #include "Unit1.h"
 
 #include "platform/vcl/registry.h"
+#include "settings/SaverSettingsTable.h"
 #include "winsys.h"
 
 #include <cstdio>
@@ -14,9 +15,6 @@ namespace {
 // The position of the previous mouse-move event; 0 also stands for "none yet", per coordinate.
 int LastMouseX = 0;
 int LastMouseY = 0;
-
-// How near the clock's centre may come to an edge: its radius and a margin.
-constexpr int kClockMargin = 20;
 
 // The password check of the older systems, looked up at run time.
 using VerifyScreenSavePwdProc = BOOL(WINAPI*)(HWND);
@@ -35,19 +33,21 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState) {
         RequestExit();
         return;
     }
-    const int m = FSettings.clockRad + kClockMargin;
+    // A step that would leave the saved range is not taken.
+    const TSettingRange xs = SaverSetting(&TSaverSettings::clockX).Range(FSettings);
+    const TSettingRange ys = SaverSetting(&TSaverSettings::clockY).Range(FSettings);
     switch (Key) {
     case VK_LEFT:
-        if (FSettings.clockX > m) --FSettings.clockX;
+        if (FSettings.clockX > xs.Min) --FSettings.clockX;
         break;
     case VK_UP:
-        if (FSettings.clockY > m) --FSettings.clockY;
+        if (FSettings.clockY > ys.Min) --FSettings.clockY;
         break;
     case VK_RIGHT:
-        if (FSettings.clockX < FSettings.ResHor - m) ++FSettings.clockX;
+        if (FSettings.clockX < xs.Max) ++FSettings.clockX;
         break;
     case VK_DOWN:
-        if (FSettings.clockY < FSettings.ResVert - m) ++FSettings.clockY;
+        if (FSettings.clockY < ys.Max) ++FSettings.clockY;
         break;
     default:
         return;

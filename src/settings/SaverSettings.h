@@ -1,6 +1,6 @@
-// The saver's fourteen saved values, their defaults, and the loader both forms run when they are
-// created. The values live under HKEY_CURRENT_USER\SOFTWARE\Orvane\Lunamere, one registry value
-// per field, named as the fields are.
+// The saver's saved values and the loader both forms run when they are created. The values live
+// under HKEY_CURRENT_USER\SOFTWARE\Orvane\Lunamere, one registry value per field, named as the
+// fields are; their types, defaults, ranges and order are in SaverSettingsTable.h.
 #pragma once
 
 #include "SetReg.h"
@@ -26,11 +26,18 @@ struct TSaverSettings {
 constexpr const char* SaverCompanyName = "Orvane";
 constexpr const char* SaverProductName = "Lunamere";
 
-// Fills `Settings` from the key, or, when the key is absent, sets the defaults and writes all
-// fourteen values (creating the key). A value missing or of another type raises the registry's
+// Fills `Settings` from the key, or, when the key is absent, sets the defaults and writes all the
+// values (creating the key). A value missing or of another type raises the registry's
 // ERegistryException naming it: the values read before it keep what was read, it and the later
 // ones keep what they held.
 void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings);
 // The same, but a first run only puts the defaults in `Settings` and writes nothing: a saver
 // drawing into a daemon's window must not store that window's size as the display mode.
 void LoadSettingsWithoutWriting(TSetReg& SetReg, TSaverSettings& Settings);
+
+// Every value's default; the desktop's mode is read now. Nothing is written.
+void SetDefaultSettings(TSaverSettings& Settings);
+
+// Every value, in the table's order, value by value. False when any could not be stored (the key
+// cannot be created); the others are written all the same.
+bool WriteSettings(TSetReg& SetReg, const TSaverSettings& Settings);

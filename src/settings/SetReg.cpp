@@ -69,3 +69,7 @@ bool TSetReg::Read(const AnsiString& Name, float* Value) {
             *Value = static_cast<float>(stored);
     });
 }
+
+bool TSetReg::ValueExists(const AnsiString& Name, bool* Exists) {
+    return WithKey(false, [&](TRegistry& Reg) { *Exists = Reg.ValueExists(Name); });
+}

@@ -33,6 +33,9 @@ class TSetReg : public TComponent {
     bool Read(const AnsiString& Name, AnsiString* Value);
     bool Read(const AnsiString& Name, float* Value);
 
+    // True when the key exists and was opened; *Exists then tells whether it holds the value.
+    bool ValueExists(const AnsiString& Name, bool* Exists);
+
     // Where and why the last failed Write failed ("<file or folder>: <reason>"), so that a
     // caller that cannot show a box can still tell the user what to look at.
     const AnsiString& GetFailureText() const { return FFailureText; }

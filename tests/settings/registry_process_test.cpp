@@ -38,6 +38,16 @@ template <typename F> pid_t Spawn(F body) {
     return pid;
 }
 
+// The name of writer w's value v: "w3_17". Built by appending: g++ 12 misreads the inlined
+// "w" + std::string as an overlapping copy at -O2 and above (-Wrestrict).
+std::string ValueName(int w, int v) {
+    std::string name = "w";
+    name += std::to_string(w);
+    name += '_';
+    name += std::to_string(v);
+    return name;
+}
+
 TEST_F(RegistryProcessTest, ConcurrentWritersLoseNoValue) {
     constexpr int kWriters = 8;
     constexpr int kValuesEach = 25;
@@ -51,8 +61,7 @@ TEST_F(RegistryProcessTest, ConcurrentWritersLoseNoValue) {
             if (read(start[0], &c, 1) != 0) return false; // wait for the start: the pipe closing
             TSetReg reg = SaverKey();
             for (int v = 0; v < kValuesEach; ++v) {
-                const std::string name = "w" + std::to_string(w) + "_" + std::to_string(v);
-                if (!reg.Write(name, w * 1000 + v)) return false;
+                if (!reg.Write(ValueName(w, v), w * 1000 + v)) return false;
                 if (!reg.Write("shared", w)) return false;
             }
             return true;
@@ -70,7 +79,7 @@ TEST_F(RegistryProcessTest, ConcurrentWritersLoseNoValue) {
     TSetReg reg = SaverKey();
     for (int w = 0; w < kWriters; ++w)
         for (int v = 0; v < kValuesEach; ++v) {
-            const std::string name = "w" + std::to_string(w) + "_" + std::to_string(v);
+            const std::string name = ValueName(w, v);
             int value = -1;
             ASSERT_TRUE(reg.Read(name, &value));
             EXPECT_EQ(value, w * 1000 + v) << name;

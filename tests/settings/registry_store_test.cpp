@@ -5,9 +5,12 @@
 #include "key_file_check.h"
 #include "settings/SetReg.h"
 
+#include "registry_api.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <vector>
 
@@ -242,6 +245,35 @@ TEST_F(RegistryStoreTest, KeysNestAsFoldersAndOpenOnlyFindsWhatExists) {
     EXPECT_FALSE(r.OpenKey("\\SOFTWARE", true));
     r.RootKey = nullptr;
     EXPECT_FALSE(r.OpenKey("\\SOFTWARE\\Orvane\\Lunamere", false));
+}
+
+// A handle is freed once: closing it again, or using it after, is refused and frees nothing.
+TEST_F(RegistryStoreTest, AClosedOrUnknownHandleIsRefused) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "SOFTWARE\\Orvane\\Lunamere", 0, nullptr, 0,
+                              KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    HKEY other = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(key, nullptr, 0, KEY_ALL_ACCESS, &other), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+    const DWORD one = 1;
+    const auto* bytes = reinterpret_cast<const BYTE*>(&one);
+    EXPECT_EQ(RegSetValueExA(key, "Gamma", 0, REG_DWORD, bytes, sizeof one), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegQueryValueExA(key, "Gamma", nullptr, nullptr, nullptr, nullptr),
+              ERROR_INVALID_HANDLE);
+    HKEY child = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(key, nullptr, 0, KEY_READ, &child), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(child, nullptr);
+
+    // The second handle to the same key is its own and still works.
+    EXPECT_EQ(RegSetValueExA(other, "Gamma", 0, REG_DWORD, bytes, sizeof one), ERROR_SUCCESS);
+    EXPECT_EQ(RegCloseKey(other), ERROR_SUCCESS);
+
+    const HKEY madeUp = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0x1234560));
+    EXPECT_EQ(RegCloseKey(madeUp), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(nullptr), ERROR_INVALID_HANDLE);
+    EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS); // the root is never freed
 }
 
 TEST_F(RegistryStoreTest, WritesLeaveNoTemporaryFilesBehind) {

@@ -3,7 +3,9 @@
 #include "platform/display/display.h"
 #include "platform/backend/memory/memory_display.h"
 #include "settings/SaverSettings.h"
+#include "settings/SaverSettingsTable.h"
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -203,6 +205,104 @@ TEST_F(SaverSettingsTest, AKeyThatCannotBeCreatedLeavesTheFormOnTheDefaults) {
     EXPECT_EQ(s.clockX, 1190);
     EXPECT_EQ(s.SetSpeed, 1);
     EXPECT_TRUE(std::filesystem::is_empty(home));
+}
+
+// The one table the loader, the defaults and the dialog's OK go by holds the fourteen, in the order
+// and with the types above.
+TEST_F(SaverSettingsTest, TheTableHoldsTheFourteenInWriteOrder) {
+    const std::span<const TSettingRow> table = SaverSettingsTable();
+    ASSERT_EQ(table.size(), Fields().size());
+    TSaverSettings s = Stored();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_STREQ(table[i].Name, Fields()[i].name);
+        EXPECT_EQ(table[i].Type == TSettingType::Bool, Fields()[i].isBool) << table[i].Name;
+        EXPECT_EQ(table[i].Missing, TSettingMissing::Raises) << table[i].Name;
+        EXPECT_EQ(table[i].Get(s), Get(Fields()[i], s)) << table[i].Name;
+    }
+    EXPECT_EQ(&SaverSetting(&TSaverSettings::clockRad), &table[11]);
+    EXPECT_EQ(&SaverSetting(&TSaverSettings::flag_defres), &table[5]);
+}
+
+TEST_F(SaverSettingsTest, DefaultsAreTheFirstRunValuesAndWriteNothing) {
+    TSaverSettings s = Before();
+    SetDefaultSettings(s);
+    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1};
+    for (std::size_t i = 0; i < Fields().size(); ++i)
+        EXPECT_EQ(Get(Fields()[i], s), expected[i]) << Fields()[i].name;
+    EXPECT_FALSE(std::filesystem::exists(KeyFilePath()));
+}
+
+// A value that files written before it lack: such a row reads as its default, silently, and the
+// file is left as it is; a value of the wrong type is still an error.
+TEST_F(SaverSettingsTest, ALaterValueMissingFromAnOlderFileReadsAsItsDefault) {
+    const TSettingRow later{"SetSpeed", &TSaverSettings::SetSpeed, FixedDefault<2>,
+                            FixedRange<0, 2>, TSettingMissing::ReadsAsDefault};
+    TSaverSettings s = Before();
+    EXPECT_FALSE(later.Read(reg, s)); // no key at all: the first-run path decides, not this row
+    EXPECT_EQ(s.SetSpeed, -5);
+
+    WriteKey(StoredLines("SetSpeed"));
+    const std::string file = ReadKeyFile();
+    EXPECT_TRUE(later.Read(reg, s));
+    EXPECT_EQ(s.SetSpeed, 2);
+    EXPECT_EQ(ReadKeyFile(), file);
+
+    WriteKey(StoredLines());
+    EXPECT_TRUE(later.Read(reg, s));
+    EXPECT_EQ(s.SetSpeed, 7);
+
+    WriteKey(StoredLines("SetSpeed") + "\"SetSpeed\"=\"1\"\n");
+    EXPECT_EQ(RegistryError([&] { later.Read(reg, s); }), "Invalid data type for 'SetSpeed'");
+}
+
+// The ranges the writers keep to, some depending on the mode and the clock's radius.
+TEST_F(SaverSettingsTest, RangesFollowTheModeAndTheClock) {
+    TSaverSettings fixed = Stored(); // 800 x 600 x 16, radius 80, not the desktop's mode
+    TSaverSettings desktopMode = fixed;
+    desktopMode.flag_defres = true;
+    TSaverSettings tiny = fixed;
+    tiny.ResVert = 200; // too small for the smallest clock
+    struct Case {
+        int TSaverSettings::*field;
+        const TSaverSettings& settings;
+        int min, max;
+        std::vector<int> in, out;
+    };
+    const Case cases[] = {
+        {&TSaverSettings::Gamma, fixed, 0, 256, {0, 256}, {-1, 257}},
+        {&TSaverSettings::SetSpeed, fixed, 0, 2, {0, 2}, {-1, 3, 7}},
+        {&TSaverSettings::ColorClock, fixed, 0, 0xFFFFFF, {33023}, {-1, 0x1000000}},
+        {&TSaverSettings::clockRad, fixed, 70, 260, {70, 260}, {69, 261}},
+        {&TSaverSettings::clockX, fixed, 100, 700, {100, 700}, {99, 701}},
+        {&TSaverSettings::clockY, fixed, 100, 500, {100, 500}, {99, 501}},
+        {&TSaverSettings::clockRad, tiny, 70, 60, {}, {65, 70}},
+        {&TSaverSettings::ResHor, fixed, 800, 1280, {800, 1024, 1152, 1280}, {1000, 1920}},
+        {&TSaverSettings::ResVert, fixed, 600, 1024, {600, 768, 864, 1024}, {700, 1080}},
+        {&TSaverSettings::ColorDepth, fixed, 16, 32, {16, 24, 32}, {8, 20}},
+        {&TSaverSettings::ResHor, desktopMode, INT_MIN, INT_MAX, {1000, 1920}, {}},
+        {&TSaverSettings::ColorDepth, desktopMode, INT_MIN, INT_MAX, {8}, {}},
+    };
+    for (const Case& c : cases) {
+        const TSettingRow& row = SaverSetting(c.field);
+        SCOPED_TRACE(row.Name);
+        const TSettingRange range = row.Range(c.settings);
+        EXPECT_EQ(range.Min, c.min);
+        EXPECT_EQ(range.Max, c.max);
+        for (int v : c.in)
+            EXPECT_TRUE(range.Contains(v)) << v;
+        for (int v : c.out)
+            EXPECT_FALSE(range.Contains(v)) << v;
+    }
+    for (const TSettingRow& flag : SaverSettingsTable())
+        if (flag.Type == TSettingType::Bool) {
+            EXPECT_EQ(flag.Range(fixed).Min, 0) << flag.Name;
+            EXPECT_EQ(flag.Range(fixed).Max, 1) << flag.Name;
+        }
+    // Where the mode is too small for the clock, the dialog's order of checks decides: below the
+    // smallest radius gives the smallest, anything else the largest.
+    EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(tiny).Clamp(65), 70);
+    EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(tiny).Clamp(100), 60);
+    EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(fixed).Clamp(1000), 260);
 }
 
 TEST_F(SaverSettingsTest, WithoutWritingAFirstRunKeepsTheDefaultsInMemoryOnly) {

@@ -56,6 +56,8 @@ LSTATUS RegOpenKeyExA(HKEY key, LPCSTR subKey, DWORD options, REGSAM access, PHK
 LSTATUS RegCreateKeyExA(HKEY key, LPCSTR subKey, DWORD reserved, LPSTR keyClass, DWORD options,
                         REGSAM access, LPSECURITY_ATTRIBUTES security, PHKEY result,
                         LPDWORD disposition);
+// A handle that is not open (closed already, or never handed out) gives ERROR_INVALID_HANDLE, here
+// and in every call taking a key.
 LSTATUS RegCloseKey(HKEY key);
 // Reads a value afresh from the file. With `data` null only the type and size are reported; a
 // buffer smaller than the value gives ERROR_MORE_DATA with the size needed, the buffer untouched.

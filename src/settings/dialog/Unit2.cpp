@@ -1,6 +1,7 @@
 #include "Unit2.h"
 
 #include "settings/DesktopMode.h"
+#include "settings/SaverSettingsTable.h"
 
 #include "gdi.h"
 #include "winsys.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr int kResWidth[4] = {800, 1024, 1152, 1280};
 constexpr int kResHeight[4] = {600, 768, 864, 1024};
 constexpr int kDepth[3] = {16, 24, 32};
-
-// The clock's place when a video mode is picked: top right corner, 20 pixels from the edges.
-constexpr int kClockRadius = 70;
-constexpr int kClockMargin = 20;
 
 // An edit's text as a number: its leading decimal digits, 0 when it has none. Pasted text can be
 // any length: the value saturates at the largest int instead of overflowing, and the callers clamp
@@ -345,9 +342,9 @@ void TForm2::ResetClockPlace(TRadioButton& Button) {
     // A new video mode puts the clock back in the top right corner of that mode; this runs after
     // the click of the same press, so ResHor is already the new width.
     if (!Button.Enabled) return;
-    FSettings.clockRad = kClockRadius;
-    FSettings.clockX = FSettings.ResHor - kClockRadius - kClockMargin;
-    FSettings.clockY = kClockRadius + kClockMargin;
+    FSettings.clockRad = SaverClockMinRadius;
+    FSettings.clockX = FSettings.ResHor - SaverClockMinRadius - SaverClockMargin;
+    FSettings.clockY = SaverClockMinRadius + SaverClockMargin;
     ShowClockEdits();
 }
 
@@ -403,19 +400,13 @@ void TForm2::Edit1XKeyPress(TObject*, char& Key) {
 }
 
 void TForm2::ClampClockX() {
-    const int lo = FSettings.clockRad + kClockMargin;
-    if (FSettings.clockX < lo)
-        FSettings.clockX = lo;
-    else if (FSettings.clockX > FSettings.ResHor - lo)
-        FSettings.clockX = FSettings.ResHor - lo;
+    FSettings.clockX =
+        SaverSetting(&TSaverSettings::clockX).Range(FSettings).Clamp(FSettings.clockX);
 }
 
 void TForm2::ClampClockY() {
-    const int lo = FSettings.clockRad + kClockMargin;
-    if (FSettings.clockY < lo)
-        FSettings.clockY = lo;
-    else if (FSettings.clockY > FSettings.ResVert - lo)
-        FSettings.clockY = FSettings.ResVert - lo;
+    FSettings.clockY =
+        SaverSetting(&TSaverSettings::clockY).Range(FSettings).Clamp(FSettings.clockY);
 }
 
 void TForm2::Edit1XExit(TObject*) {
@@ -431,12 +422,8 @@ void TForm2::EditYExit(TObject*) {
 }
 
 void TForm2::Edit3RExit(TObject*) {
-    FSettings.clockRad = LeadingNumber(Edit3R.Text);
-    const int largest = FSettings.ResVert / 2 - 40;
-    if (FSettings.clockRad < kClockRadius)
-        FSettings.clockRad = kClockRadius;
-    else if (FSettings.clockRad > largest)
-        FSettings.clockRad = largest;
+    FSettings.clockRad =
+        SaverSetting(&TSaverSettings::clockRad).Range(FSettings).Clamp(LeadingNumber(Edit3R.Text));
     // A new radius moves the limits of the centre.
     ClampClockX();
     ClampClockY();
@@ -445,42 +432,14 @@ void TForm2::Edit3RExit(TObject*) {
 
 void TForm2::Button1DefaultClick(TObject*) {
     // The dialog's copy only: nothing reaches the registry until OK.
-    FSettings.flag_clock = true;
-    FSettings.flag_PlaySound = true;
-    FSettings.flag_fps = true;
-    FSettings.TermMouse = true;
-    FSettings.Gamma = 256;
-    FSettings.flag_defres = true;
-    const DesktopMode desktop = CurrentDesktopMode();
-    FSettings.ResHor = desktop.Width;
-    FSettings.ResVert = desktop.Height;
-    FSettings.ColorDepth = desktop.BitsPerPixel;
-    FSettings.clockRad = kClockRadius;
-    FSettings.clockX = FSettings.ResHor - (kClockRadius + kClockMargin);
-    FSettings.clockY = kClockRadius + kClockMargin;
-    FSettings.ColorClock = 33023;
-    FSettings.SetSpeed = 1;
+    SetDefaultSettings(FSettings);
     ShowSettings();
 }
 
 void TForm2::Button1OKClick(TObject*) {
-    // The same fourteen values, order and overloads as the loader's first-run path. A key that
-    // cannot be created stores nothing: say so and stay open rather than close as if saved.
-    bool stored = SetReg1.Write("flag_clock", FSettings.flag_clock);
-    stored &= SetReg1.Write("flag_PlaySound", FSettings.flag_PlaySound);
-    stored &= SetReg1.Write("flag_fps", FSettings.flag_fps);
-    stored &= SetReg1.Write("TermMouse", FSettings.TermMouse);
-    stored &= SetReg1.Write("Gamma", FSettings.Gamma);
-    stored &= SetReg1.Write("flag_defres", FSettings.flag_defres);
-    stored &= SetReg1.Write("ResHor", FSettings.ResHor);
-    stored &= SetReg1.Write("ResVert", FSettings.ResVert);
-    stored &= SetReg1.Write("ColorDepth", FSettings.ColorDepth);
-    stored &= SetReg1.Write("clockX", FSettings.clockX);
-    stored &= SetReg1.Write("clockY", FSettings.clockY);
-    stored &= SetReg1.Write("clockRad", FSettings.clockRad);
-    stored &= SetReg1.Write("ColorClock", FSettings.ColorClock);
-    stored &= SetReg1.Write("SetSpeed", FSettings.SetSpeed);
-    if (!stored) {
+    // A key that cannot be created stores nothing: say so and stay open rather than close as if
+    // saved.
+    if (!WriteSettings(SetReg1, FSettings)) {
         MessageBoxA(OwnerWindow, "The settings could not be saved.", "Screen saver",
                     MB_OK | MB_ICONERROR);
         return;

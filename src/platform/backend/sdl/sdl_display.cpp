@@ -7,7 +7,7 @@
 // 1280x1024 frame and 18 ms at 1920x1080, while copying into the window's own surface (XShm on
 // X11) costs under 1 ms; that path has no vertical sync, so the presenter sleeps to the next
 // refresh itself. Either way a flip never spins.
-#include "platform/display/display.h"
+#include "platform/backend/sdl/sdl_display.h"
 
 #include "ddraw.h"
 #include "platform/display/refresh_pacer.h"
@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -218,24 +219,29 @@ class SurfacePresenter final : public IPresenter {
 // vertical sync on present.
 class RendererPresenter final : public IPresenter {
   public:
-    RendererPresenter(SDL_Window* window, bool owns, int width, int height, int refreshHz)
-        : window_(window, owns), width_(width), height_(height), pacer_(refreshHz) {
-        renderer_ = SDL_CreateRenderer(window_.Get(), -1,
-                                       SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-        if (!renderer_) return;
-        SDL_RendererInfo info{};
-        SDL_GetRendererInfo(renderer_, &info);
-        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
-        // The renderer maps mouse positions to the logical size by itself.
-        SDL_RenderSetLogicalSize(renderer_, width_, height_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_XRGB8888,
-                                     SDL_TEXTUREACCESS_STREAMING, width_, height_);
+    // Null, the window left as it was (and still the caller's), when no renderer or texture can
+    // be made for it.
+    static std::unique_ptr<RendererPresenter>
+    Open(SDL_Window* window, bool owns, int width, int height, int refreshHz,
+         const std::function<SDL_Renderer*(SDL_Window*)>& createRenderer) {
+        SDL_Renderer* renderer =
+            createRenderer ? createRenderer(window)
+                           : SDL_CreateRenderer(
+                                 window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) return nullptr;
+        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_XRGB8888,
+                                                 SDL_TEXTUREACCESS_STREAMING, width, height);
+        if (!texture) {
+            SDL_DestroyRenderer(renderer);
+            return nullptr;
+        }
+        return std::unique_ptr<RendererPresenter>(
+            new RendererPresenter(window, owns, renderer, texture, width, height, refreshHz));
     }
     ~RendererPresenter() override {
-        if (texture_) SDL_DestroyTexture(texture_);
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        SDL_DestroyTexture(texture_);
+        SDL_DestroyRenderer(renderer_);
     }
-    bool Ok() const { return renderer_ && texture_; }
 
     void Present(const PresentedFrame& f) override {
         void* dst = nullptr;
@@ -254,9 +260,20 @@ class RendererPresenter final : public IPresenter {
     }
 
   private:
+    RendererPresenter(SDL_Window* window, bool owns, SDL_Renderer* renderer, SDL_Texture* texture,
+                      int width, int height, int refreshHz)
+        : window_(window, owns), renderer_(renderer), texture_(texture), width_(width),
+          height_(height), pacer_(refreshHz) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer_, &info);
+        vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+        // The renderer maps mouse positions to the logical size by itself.
+        SDL_RenderSetLogicalSize(renderer_, width_, height_);
+    }
+
     PresenterWindow window_;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Renderer* renderer_;
+    SDL_Texture* texture_;
     int width_, height_;
     bool vsync_ = false;
     RefreshPacer pacer_;
@@ -319,6 +336,8 @@ int SdlDisplayAt(int x, int y) {
 
 class SdlDisplayBackend final : public IDisplayBackend {
   public:
+    explicit SdlDisplayBackend(SdlPresenterChoice choice) : choice_(std::move(choice)) {}
+
     // One display per monitor, the primary first. A monitor may be part of what SDL sees as one
     // display (RandR monitors made with `xrandr --setmonitor`): its depth, refresh and listed
     // sizes are that display's, its size its own.
@@ -390,7 +409,7 @@ class SdlDisplayBackend final : public IDisplayBackend {
         const bool wholeDisplay = under >= 0 && SDL_GetDisplayBounds(under, &whole) == 0 &&
                                   SDL_RectEquals(&whole, &bounds);
         const int display = under < 0 ? 0 : under;
-        const bool hardware = HardwareOpenGl();
+        const bool hardware = choice_.hardwareOpenGl ? choice_.hardwareOpenGl() : HardwareOpenGl();
         SDL_Window* w = sdlvideo::WindowOf(window);
         const bool owns = w == nullptr;
         if (owns) {
@@ -411,18 +430,27 @@ class SdlDisplayBackend final : public IDisplayBackend {
         SDL_DisplayMode mode{};
         SDL_GetDesktopDisplayMode(display, &mode);
         if (hardware) {
-            auto p = std::make_unique<RendererPresenter>(w, owns, width, height, mode.refresh_rate);
-            if (p->Ok()) return p;
-            return nullptr;
+            if (auto p = RendererPresenter::Open(w, owns, width, height, mode.refresh_rate,
+                                                 choice_.createRenderer))
+                return p;
+            // OpenGL answered, yet this window gets no renderer (a driver that refuses it, say):
+            // the window's own surface still shows the frames.
         }
         auto p = std::make_unique<SurfacePresenter>(w, owns, width, height, mode.refresh_rate);
         if (!p->Ok()) return nullptr;
         return p;
     }
+
+  private:
+    SdlPresenterChoice choice_;
 };
 
 } // namespace
 
+std::unique_ptr<IDisplayBackend> CreateSdlDisplayBackend(SdlPresenterChoice choice) {
+    return std::make_unique<SdlDisplayBackend>(std::move(choice));
+}
+
 std::unique_ptr<IDisplayBackend> CreateDefaultDisplayBackend() {
-    return std::make_unique<SdlDisplayBackend>();
+    return CreateSdlDisplayBackend({});
 }
