@@ -1,7 +1,25 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and regenerating Lunamere needs.
 # Idempotent: when everything is already there it prints nothing and installs nothing.
+# With --windows it installs only what cross-building Lunamere.scr and running it under Wine needs
+# (kept out of the default set: the README's first command stays quick).
 set -euo pipefail
+
+if [ "${1:-}" = "--windows" ]; then
+  windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xvfb xauth xdotool
+    x11-utils imagemagick cmake ninja-build)
+  missing=()
+  for p in "${windows_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && exit 0
+  sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  exit 0
+fi
 
 packages=(
   cmake ninja-build g++ pkg-config

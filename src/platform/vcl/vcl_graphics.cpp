@@ -1,7 +1,6 @@
 #include "platform/vcl/vcl_graphics.h"
 
 #include "platform/codecs/bmp_reader.h"
-#include "platform/gdi/gdi_dc.h"
 #include "platform/codecs/jpeg_reader.h"
 #include "platform/pixels/pixel_format.h"
 
@@ -42,10 +41,6 @@ std::vector<std::uint8_t> NewBits(int pitch, int height) {
 
 TBitmap::TBitmap() = default;
 
-TBitmap::~TBitmap() {
-    if (FHandle) gdi::DestroyDC(FHandle);
-}
-
 void TBitmap::Assign(TPersistent* Source) {
     if (Source == this) return;
     if (!Source) {
@@ -53,6 +48,7 @@ void TBitmap::Assign(TPersistent* Source) {
         return;
     }
     if (auto* other = dynamic_cast<TBitmap*>(Source)) {
+        other->PullPixels();
         std::vector<std::uint8_t> bits = other->FBits;
         std::vector<COLORREF> palette = other->FPalette;
         TakePixels(other->FWidth, other->FHeight, other->FBitsPerPixel, other->FPitch,
@@ -96,6 +92,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
     AWidth = std::max(AWidth, 0);
     AHeight = std::max(AHeight, 0);
     if (AWidth == FWidth && AHeight == FHeight) return;
+    PullPixels();
     if (std::int64_t{AWidth} > bmp::kMaxSide || std::int64_t{AHeight} > bmp::kMaxSide ||
         std::int64_t{AWidth} * AHeight > bmp::kMaxPixels)
         throw Exception("Out of system resources");
@@ -125,16 +122,15 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
         return;
     }
     if (bits == 8) throw Exception("Cannot convert a bitmap to a palette bitmap");
+    PullPixels();
     // Each stored value through its colour into the new format.
     const int pitch = PitchOf(FWidth, bits);
     std::vector<std::uint8_t> converted = NewBits(pitch, FHeight);
-    HDC from = Handle();
     for (int y = 0; y < FHeight; ++y) {
         const std::uint8_t* s = FBits.data() + static_cast<size_t>(y) * FPitch;
         std::uint8_t* d = converted.data() + static_cast<size_t>(y) * pitch;
         for (int x = 0; x < FWidth; ++x) {
-            const COLORREF c =
-                gdi::ColorOfRaw(from, pixfmt::Read(s + x * (FBitsPerPixel / 8), FBitsPerPixel));
+            const COLORREF c = ColorOfRaw(pixfmt::Read(s + x * (FBitsPerPixel / 8), FBitsPerPixel));
             pixfmt::Write(d + x * (bits / 8), bits, pixfmt::FromColorRef(c, bits));
         }
     }
@@ -143,33 +139,21 @@ void TBitmap::SetPixelFormat(TPixelFormat Value) {
 
 void* TBitmap::GetScanLine(int Row) {
     if (Row < 0 || Row >= FHeight) throw Exception("Scan line index out of range");
+    PullPixels();
+    // The caller may write through the row: the device context takes the pixels over again
+    // before it is next used.
+    FPushPending = true;
     return FBits.data() + static_cast<size_t>(Row) * FPitch;
 }
 
-HDC TBitmap::Handle() {
-    if (!FHandle) {
-        FHandle = gdi::CreateMemoryDC(nullptr, 0, 0, 0, 32);
-        SyncHandle();
-    }
-    return FHandle;
-}
-
-void TBitmap::SyncHandle() {
-    if (!FHandle) return;
-    FHandle->bits = GetEmpty() ? nullptr : FBits.data();
-    FHandle->width = FWidth;
-    FHandle->height = FHeight;
-    FHandle->pitch = FPitch;
-    FHandle->bitsPerPixel = FBitsPerPixel;
-    FHandle->palette = FPalette.data();
-    FHandle->paletteSize = static_cast<int>(FPalette.size());
+COLORREF TBitmap::ColorOfRaw(DWORD raw) const {
+    if (FBitsPerPixel != 8) return pixfmt::ToColorRef(raw, FBitsPerPixel);
+    return raw < FPalette.size() ? FPalette[raw] : RGB(0, 0, 0);
 }
 
 TCanvas* TBitmap::GetCanvas() {
-    if (!FCanvas) {
-        FCanvas = std::make_unique<TCanvas>();
-        FCanvas->SetHandle(Handle());
-    }
+    if (!FCanvas) FCanvas = std::make_unique<TCanvas>();
+    FCanvas->SetHandle(Handle());
     return FCanvas.get();
 }
 

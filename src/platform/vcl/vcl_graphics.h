@@ -106,8 +106,13 @@ class TBitmap : public TGraphic {
     void TakePixels(int width, int height, int bitsPerPixel, int pitch,
                     std::vector<std::uint8_t>&& pixels, std::vector<COLORREF>&& palette,
                     TPixelFormat format);
-    HDC Handle(); // the bitmap's own device context, kept in step with the pixels
+    // The bitmap's own device context (vcl_bitmap_dc.cpp, or the Windows side's), kept in step
+    // with the pixels: SyncHandle after FBits was replaced, PullPixels before FBits is read where
+    // the context keeps pixels of its own (a DIB section), which drawing may have changed.
+    HDC Handle();
     void SyncHandle();
+    void PullPixels();
+    COLORREF ColorOfRaw(DWORD raw) const;
 
     int FWidth = 0;
     int FHeight = 0;
@@ -117,6 +122,11 @@ class TBitmap : public TGraphic {
     std::vector<std::uint8_t> FBits; // with room for a 32-bit read at the last pixel
     std::vector<COLORREF> FPalette;
     HDC FHandle = nullptr;
+    // Windows: the DIB section selected into FHandle and its pixels; FBits was written through a
+    // scan line since they were last copied there.
+    HGDIOBJ FSection = nullptr;
+    void* FSectionBits = nullptr;
+    bool FPushPending = false;
     std::unique_ptr<TCanvas> FCanvas;
 };
 

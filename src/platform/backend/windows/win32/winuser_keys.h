@@ -1,0 +1,4 @@
+// Windows build: the virtual-key codes are the system's own.
+#pragma once
+
+#include <windows.h>
