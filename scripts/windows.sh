@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Cross-builds Lunamere.scr with mingw-w64 and smoke-tests it under Wine on a private Xvfb
+# (800 x 600 x 24, a fresh Wine prefix, the settings put in with `wine reg import`):
+#   1. /s shows the scene (pixels read back: sky, moon, water, clock); Escape ends it, exit code 0;
+#   2. a 24-bit mode, which Wine does not offer, shows the "ERROR" box;
+#   3. the registry-backed settings tests run against Wine's registry (when built).
+# Where the cross compiler or Wine cannot be had, it says so and skips; it never fakes them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+started=$SECONDS
+say() { echo "windows: $*"; }
+
+scripts/setup.sh --windows || say "could not install the Windows packages"
+for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine Xvfb xdotool import; do
+  if ! command -v "$tool" >/dev/null; then
+    say "SKIPPED: $tool is not installed (scripts/setup.sh --windows installs it)"
+    exit 0
+  fi
+done
+
+build=build-windows
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  >/dev/null
+ninja -C "$build" -j"${LUNAMERE_JOBS:-2}"
+scr="$PWD/$build/Lunamere.scr"
+say "built $scr in $((SECONDS - started)) s"
+
+work=$(mktemp -d /tmp/lunamere-wine.XXXXXX)
+xvfb_pid=""
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server on a free display number, never the caller's.
+display=""
+for n in $(seq 70 130); do
+  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { say "no free display number"; exit 1; }
+Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+
+export DISPLAY=":$display" WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
+  WINEDEBUG=-all WINEARCH=win64
+timeout 180 wineboot -i >"$work/wineboot.log" 2>&1
+# The OpenGL renderer (Mesa's software rasteriser on Xvfb): Wine 8's GDI renderer presents a
+# flip chain from memory it has already freed once the program allocates more surfaces, and
+# faults (see README, "Lunamere.scr").
+wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gl /f >/dev/null 2>&1
+say "fresh Wine prefix ready at $((SECONDS - started)) s"
+
+# Settings as the dialog would store them, in the registry's own export format.
+settings() { # <colour depth>
+  printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\r\n'
+  printf '"%s"=dword:%08x\r\n' flag_clock 1 flag_PlaySound 0 flag_fps 0 TermMouse 0 \
+    Gamma 256 flag_defres 0 ResHor 800 ResVert 600 ColorDepth "$1" clockX 710 clockY 90 \
+    clockRad 70 ColorClock 33023 SetSpeed 1
+}
+import_settings() {
+  settings "$1" >"$work/settings.reg"
+  wine reg import "$(winepath -w "$work/settings.reg")" >/dev/null 2>&1
+}
+
+# The window of the running saver, waited for up to $2 seconds.
+wait_window() { # <name> <seconds>
+  local deadline=$((SECONDS + $2))
+  while [ $SECONDS -lt $deadline ]; do
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+pixel() { # <png> <x> <y>: "r g b"
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+failures=0
+check() { # <what> <condition...>
+  local what=$1
+  shift
+  if "$@"; then say "ok: $what"; else say "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+# ---- 1. the scene, then Escape ----------------------------------------------------------------
+import_settings 32
+scene_log="$work/scene.log"
+(cd "$work" && timeout 300 wine "$scr" /s >"$scene_log" 2>&1; echo $? >"$work/scene.rc") &
+# The scene is drawn once its pictures are on their surfaces; wait for the moon to be lit.
+shot="$work/scene.png"
+deadline=$((SECONDS + 240))
+moon="0 0 0"
+while [ $SECONDS -lt $deadline ] && [ ! -e "$work/scene.rc" ]; do
+  sleep 2
+  import -display "$DISPLAY" -window root "$shot" 2>/dev/null || continue
+  moon=$(pixel "$shot" 484 209)
+  read -r r g b <<<"$moon"
+  [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] && break
+done
+say "scene shown at $((SECONDS - started)) s"
+sleep 2
+import -display "$DISPLAY" -window root "$shot"
+read -r r g b <<<"$(pixel "$shot" 100 40)"
+check "sky is dark blue at (100, 40): $r $g $b" test "$b" -gt "$r" -a "$b" -gt 40 -a "$r" -lt 80
+read -r r g b <<<"$(pixel "$shot" 484 209)"
+check "moon is bright at (484, 209): $r $g $b" test "$r" -gt 200 -a "$g" -gt 200 -a "$b" -gt 200
+read -r r g b <<<"$(pixel "$shot" 700 470)"
+check "water is blue at (700, 470): $r $g $b" test "$b" -gt "$r" -a "$b" -lt 200
+# The clock's face and hands in its colour (255, 128, 0) around (710, 90).
+orange=$(convert "$shot" -crop 150x150+635+15 +repage -fx 'r>0.85 && g>0.3 && g<0.7 && b<0.3 ? 1 : 0' \
+  -format '%[fx:int(mean*w*h)]' info:)
+check "clock drawn in its colour around (710, 90): $orange pixels" test "$orange" -gt 100
+cp "$shot" "${LUNAMERE_WINDOWS_SHOT:-$work/kept.png}" 2>/dev/null || true
+
+if window=$(wait_window Orvane 5) || window=$(xdotool search --onlyvisible --class lunamere | head -1); then
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+fi
+xdotool key Escape
+for _ in $(seq 60); do [ -e "$work/scene.rc" ] && break; sleep 0.5; done
+rc=$(cat "$work/scene.rc" 2>/dev/null || echo "still running")
+check "Escape ends the scene with exit code 0 (got $rc)" test "$rc" = 0
+WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+
+# ---- 2. a mode Wine refuses -------------------------------------------------------------------
+import_settings 24
+(cd "$work" && timeout 120 wine "$scr" /s >"$work/refused.log" 2>&1; echo $? >"$work/refused.rc") &
+box=$(wait_window '^ERROR$' 90 || true)
+check "a 24-bit mode shows the ERROR box" test -n "$box"
+if [ -n "$box" ]; then
+  xdotool windowfocus --sync "$box" 2>/dev/null || true
+  xdotool key Return
+fi
+for _ in $(seq 60); do [ -e "$work/refused.rc" ] && break; sleep 0.5; done
+check "the refused mode ends with exit code 0 (got $(cat "$work/refused.rc" 2>/dev/null || echo none))" \
+  test "$(cat "$work/refused.rc" 2>/dev/null)" = 0
+WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+
+# ---- 3. the settings tests against Wine's registry ---------------------------------------------
+for test_exe in "$build"/tests/*_test.exe; do
+  [ -e "$test_exe" ] || continue
+  check "$(basename "$test_exe") under Wine" timeout 120 wine "$test_exe" --gtest_brief=1
+done
+
+say "$failures failure(s); the Windows stage took $((SECONDS - started)) s"
+[ "$failures" -eq 0 ]
