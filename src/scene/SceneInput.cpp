@@ -154,8 +154,9 @@ bool TForm1::VerifyPassword(HWND window) {
     // Without the system's password check there is nothing to ask: the saver may end.
     HMODULE library = LoadLibraryA("PASSWORD.CPL");
     if (!library) return true;
-    auto verify =
-        reinterpret_cast<VerifyScreenSavePwdProc>(GetProcAddress(library, "VerifyScreenSavePwd"));
+    // FARPROC fits no entry point's type; void (*)() is the one every function type casts to.
+    auto verify = reinterpret_cast<VerifyScreenSavePwdProc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "VerifyScreenSavePwd")));
     if (!verify) {
         FreeLibrary(library);
         return true;
