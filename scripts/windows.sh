@@ -19,7 +19,7 @@ for tool in x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-windres wine Xvfb xd
 done
 
 build=build-windows
-cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+cmake -S . -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DLUNAMERE_WERROR=ON \
   >/dev/null
 ninja -C "$build" -j"${LUNAMERE_JOBS:-2}"
 scr="$PWD/$build/Lunamere.scr"
@@ -104,12 +104,12 @@ done
 say "scene shown at $((SECONDS - started)) s"
 sleep 2
 import -display "$DISPLAY" -window root "$shot"
-read -r r g b <<<"$(pixel "$shot" 100 40)"
-check "sky is dark blue at (100, 40): $r $g $b" test "$b" -gt "$r" -a "$b" -gt 40 -a "$r" -lt 80
+read -r r g b <<<"$(pixel "$shot" 300 250)"
+check "sky is dark blue at (300, 250): $r $g $b" test "$b" -ge $((r + 20)) -a "$b" -ge $((g + 15)) -a "$b" -lt 120
 read -r r g b <<<"$(pixel "$shot" 484 209)"
 check "moon is bright at (484, 209): $r $g $b" test "$r" -gt 200 -a "$g" -gt 200 -a "$b" -gt 200
 read -r r g b <<<"$(pixel "$shot" 700 470)"
-check "water is blue at (700, 470): $r $g $b" test "$b" -gt "$r" -a "$b" -lt 200
+check "water is dark blue at (700, 470): $r $g $b" test "$b" -ge $((r + 10)) -a "$b" -lt 120
 # The clock's face and hands in its colour (255, 128, 0) around (710, 90).
 orange=$(convert "$shot" -crop 150x150+635+15 +repage -fx 'r>0.85 && g>0.3 && g<0.7 && b<0.3 ? 1 : 0' \
   -format '%[fx:int(mean*w*h)]' info:)
@@ -119,6 +119,7 @@ cp "$shot" "${LUNAMERE_WINDOWS_SHOT:-$work/kept.png}" 2>/dev/null || true
 if window=$(wait_window Orvane 5) || window=$(xdotool search --onlyvisible --class lunamere | head -1); then
   xdotool windowfocus --sync "$window" 2>/dev/null || true
 fi
+check "the scene is still running before the key" test ! -e "$work/scene.rc"
 xdotool key Escape
 for _ in $(seq 60); do [ -e "$work/scene.rc" ] && break; sleep 0.5; done
 rc=$(cat "$work/scene.rc" 2>/dev/null || echo "still running")

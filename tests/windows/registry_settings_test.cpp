@@ -37,7 +37,7 @@ class RegistrySettingsTest : public ::testing::Test {
             return nullptr;
         return key;
     }
-    // The key's values in the registry's own order, each with its type and number.
+    // The key's values, each with its type and number.
     struct Value {
         std::string name;
         DWORD type;
@@ -93,12 +93,17 @@ TEST_F(RegistrySettingsTest, FirstRunWritesTheFourteenValuesWithTheDesktopMode) 
     EXPECT_TRUE(settings.flag_defres);
     EXPECT_EQ(settings.Gamma, 256);
 
+    // The registry enumerates values in an order of its own (Wine: by name), so each is looked up
+    // by its name.
     const std::vector<Value> values = Values();
     ASSERT_EQ(values.size(), std::size(kNames));
-    for (size_t i = 0; i < values.size(); ++i) {
-        EXPECT_EQ(values[i].name, kNames[i]) << i;
-        EXPECT_EQ(values[i].type, static_cast<DWORD>(REG_DWORD)) << kNames[i];
-        EXPECT_EQ(static_cast<int>(values[i].number), Field(settings, static_cast<int>(i)))
+    for (size_t i = 0; i < std::size(kNames); ++i) {
+        const Value* found = nullptr;
+        for (const Value& v : values)
+            if (v.name == kNames[i]) found = &v;
+        ASSERT_NE(found, nullptr) << kNames[i];
+        EXPECT_EQ(found->type, static_cast<DWORD>(REG_DWORD)) << kNames[i];
+        EXPECT_EQ(static_cast<int>(found->number), Field(settings, static_cast<int>(i)))
             << kNames[i];
     }
 }

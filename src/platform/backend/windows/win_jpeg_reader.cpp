@@ -52,11 +52,18 @@ bool IsProgressive(std::span<const std::uint8_t> bytes) {
     return false;
 }
 
-// Opens the data's first frame. The factory and decoder stay with the caller.
-bool OpenFrame(std::span<const std::uint8_t> bytes, ComRef<IWICImagingFactory>& factory,
-               ComRef<IWICStream>& stream, ComRef<IWICBitmapDecoder>& decoder,
-               ComRef<IWICBitmapFrameDecode>& frame, UINT& width, UINT& height,
-               std::string& error) {
+// The data's first frame, with what it is read through.
+struct OpenedFrame {
+    ComRef<IWICImagingFactory> factory;
+    ComRef<IWICStream> stream;
+    ComRef<IWICBitmapDecoder> decoder;
+    ComRef<IWICBitmapFrameDecode> frame;
+    UINT width = 0;
+    UINT height = 0;
+};
+
+bool OpenFrame(std::span<const std::uint8_t> bytes, OpenedFrame& opened, std::string& error) {
+    auto& [factory, stream, decoder, frame, width, height] = opened;
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) {
         char text[64];
         std::snprintf(text, sizeof text, "Not a JPEG file: starts with 0x%02x 0x%02x",
@@ -105,12 +112,9 @@ bool OpenFrame(std::span<const std::uint8_t> bytes, ComRef<IWICImagingFactory>& 
 } // namespace
 
 bool ReadInfo(std::span<const std::uint8_t> bytes, Info& out, std::string& error) {
-    ComRef<IWICImagingFactory> factory;
-    ComRef<IWICStream> stream;
-    ComRef<IWICBitmapDecoder> decoder;
-    ComRef<IWICBitmapFrameDecode> frame;
-    UINT width = 0, height = 0;
-    if (!OpenFrame(bytes, factory, stream, decoder, frame, width, height, error)) return false;
+    OpenedFrame opened;
+    if (!OpenFrame(bytes, opened, error)) return false;
+    const UINT width = opened.width, height = opened.height;
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
     out.progressive = IsProgressive(bytes);
@@ -118,14 +122,12 @@ bool ReadInfo(std::span<const std::uint8_t> bytes, Info& out, std::string& error
 }
 
 bool Read(std::span<const std::uint8_t> bytes, Image& out, std::string& error) {
-    ComRef<IWICImagingFactory> factory;
-    ComRef<IWICStream> stream;
-    ComRef<IWICBitmapDecoder> decoder;
-    ComRef<IWICBitmapFrameDecode> frame;
-    UINT width = 0, height = 0;
-    if (!OpenFrame(bytes, factory, stream, decoder, frame, width, height, error)) return false;
+    OpenedFrame opened;
+    if (!OpenFrame(bytes, opened, error)) return false;
+    const UINT width = opened.width, height = opened.height;
     ComRef<IWICBitmapSource> converted;
-    HRESULT hr = WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, frame.Get(), converted.Out());
+    HRESULT hr =
+        WICConvertBitmapSource(GUID_WICPixelFormat24bppBGR, opened.frame.Get(), converted.Out());
     const UINT pitch = (width * 3 + 3) & ~3u;
     std::vector<std::uint8_t> pixels;
     if (SUCCEEDED(hr)) {
