@@ -25,12 +25,16 @@ file(GLOB windows_sources CONFIGURE_DEPENDS "${win}/*.cpp")
 add_library(lunamere_platform STATIC
   ${windows_sources}
   "${platform}/crt/crt_random.cpp"
+  "${platform}/display/audio_out.cpp"
+  "${platform}/display/window_system.cpp"
   "${platform}/codecs/bmp_reader.cpp"
   "${platform}/resources/resources.cpp"
   "${platform}/vcl/registry.cpp"
   "${platform}/vcl/vcl_classes.cpp"
   "${platform}/vcl/vcl_controls.cpp"
+  "${platform}/vcl/vcl_forms.cpp"
   "${platform}/vcl/vcl_graphics.cpp"
+  "${platform}/vcl/vcl_input.cpp"
   "${platform}/vcl/vcl_resource.cpp"
   "${platform}/vcl/vcl_sysutils.cpp")
 target_include_directories(lunamere_platform PUBLIC "${CMAKE_SOURCE_DIR}/src")
@@ -39,7 +43,7 @@ target_link_libraries(lunamere_platform PUBLIC lunamere_win32 PRIVATE lunamere_a
 lunamere_library(lunamere_ddraw src/ddraw lunamere_platform)
 lunamere_library(lunamere_settings src/settings lunamere_platform)
 # The sound's decoding and output are the next step on Windows; until then the movie is read and
-# the sound reported off (platform/backend/windows/win_sound_off.cpp).
+# the sound reported off (platform/backend/windows/win_sound_off.cpp; no audio backend is set).
 add_library(lunamere_sound STATIC src/sound/ShockwaveFlash.cpp src/sound/looping_playback.cpp
   src/sound/swf_reader.cpp)
 target_link_libraries(lunamere_sound PUBLIC lunamere_platform)
@@ -48,12 +52,13 @@ lunamere_library(lunamere_scene src/scene lunamere_ddraw lunamere_settings lunam
 # The shell's modes, with the Windows forms of those that differ: no settings dialog view yet and
 # no X11 hack mode.
 file(GLOB shell_windows CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/shell/windows/*.cpp")
+list(FILTER shell_windows EXCLUDE REGEX "/main\\.cpp$")
 add_library(lunamere_shell STATIC src/shell/CommandLine.cpp src/shell/ModeSwitch.cpp
   src/shell/PasswordMode.cpp src/shell/PreviewMode.cpp src/shell/RunMode.cpp
   src/shell/SaverEntry.cpp ${shell_windows})
 target_link_libraries(lunamere_shell PUBLIC lunamere_scene lunamere_settings lunamere_platform)
 
-add_executable(lunamere WIN32 src/shell/main.cpp src/shell/windows/Lunamere.rc)
+add_executable(lunamere WIN32 src/shell/windows/main.cpp src/shell/windows/Lunamere.rc)
 target_link_libraries(lunamere PRIVATE lunamere_shell lunamere_assets)
 set_target_properties(lunamere PROPERTIES OUTPUT_NAME Lunamere SUFFIX .scr)
 

@@ -2,7 +2,7 @@
 // says so and the stored settings stay as they are.
 #include "shell/SaverModes.h"
 
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 
 int RunConfigMode() {

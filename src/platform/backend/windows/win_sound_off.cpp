@@ -1,8 +1,7 @@
-// The Windows build's sound: decoding the movie's MP3 data and the output device are not built
+// The Windows build's sound: decoding the movie's MP3 data (and an output device) are not built
 // for Windows yet, so the player reads the movie, finds no decoder and the scene runs silently.
 // Windows programs without a console tell such things in the debug output (OutputDebugStringA),
 // once.
-#include "platform/display/audio_out.h"
 #include "sound/mp3_decoder.h"
 
 #include <windows.h>
@@ -19,12 +18,3 @@ bool DecodeMp3(std::span<const std::uint8_t>, int, int, std::uint32_t, std::uint
     return false;
 }
 } // namespace mp3
-
-namespace audioout {
-bool AudioOut::Open(const AudioFormat&, AudioSource&, std::string& error) {
-    error = kSoundOff;
-    return false;
-}
-
-void AudioOut::Close() {}
-} // namespace audioout
