@@ -79,6 +79,9 @@ constexpr TSettingRow kTable[] = {
     {"ColorClock", &S::ColorClock, FixedDefault<33023>, FixedRange<0, 0xFFFFFF>},
     // 0 slow, 1 normal, 2 fast.
     {"SetSpeed", &S::SetSpeed, FixedDefault<1>, FixedRange<0, 2>},
+    // Added after the first fourteen: a file from before it reads as smooth and stays as it is.
+    {"SmoothScale", &S::SmoothScale, FixedDefault<1>, FixedRange<0, 1>,
+     TSettingMissing::ReadsAsDefault},
 };
 
 // A name twice would have the second row overwrite the first in the store.
