@@ -140,14 +140,15 @@ void Prepare(benchmark::State& state, bool smooth) {
 BENCHMARK_CAPTURE(Prepare, nearest, false)->Arg(32)->Arg(16)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Prepare, smooth, true)->Arg(32)->Arg(16)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's real time per iteration for the ratios.
+// Keeps each benchmark's CPU time per iteration for the ratios: the machines these run on are
+// shared, and the waiting in real time is not the work's.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && r.iterations > 0)
                 seconds_[r.benchmark_name()] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
+                    r.cpu_accumulated_time / static_cast<double>(r.iterations);
         ConsoleReporter::ReportRuns(runs);
     }
     void Ratio(const char* what, const std::string& a, const std::string& b) {
@@ -166,7 +167,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\nRatios (filtered / nearest-pixel preparation at %dx%d, same run):\n", W, H);
+    std::printf("\nRatios of CPU time (filtered / nearest-pixel preparation at %dx%d, same run):\n",
+                W, H);
     reporter.Ratio("32 bpp", "Prepare/smooth/32", "Prepare/nearest/32");
     reporter.Ratio("16 bpp", "Prepare/smooth/16", "Prepare/nearest/16");
     benchmark::Shutdown();

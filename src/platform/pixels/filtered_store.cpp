@@ -2,6 +2,8 @@
 
 #include "platform/pixels/pixel_format.h"
 
+#include <cstring>
+
 namespace pixfmt {
 
 namespace {
@@ -29,6 +31,24 @@ DWORD Dithered565(int r, int g, int b, int x, int y) {
 
 void StoreFiltered(const FilteredStore& how, const std::uint8_t* filtered, int count,
                    std::uint8_t* dst, int x, int y) {
+    if (!how.keyed && how.bpp == 32) {
+        // Most of the pixels: the big opaque pictures at 32 bits, a word each, top byte clear.
+        for (int i = 0; i < count; ++i) {
+            std::uint32_t v;
+            std::memcpy(&v, filtered + static_cast<size_t>(i) * 4, 4);
+            v &= 0x00FFFFFFu;
+            std::memcpy(dst + static_cast<size_t>(i) * 4, &v, 4);
+        }
+        return;
+    }
+    if (!how.keyed && how.bpp == 24) {
+        for (int i = 0; i < count; ++i, filtered += 4, dst += 3) {
+            dst[0] = filtered[0];
+            dst[1] = filtered[1];
+            dst[2] = filtered[2];
+        }
+        return;
+    }
     const size_t bytes = static_cast<size_t>(BytesPerPixel(how.bpp));
     for (int i = 0; i < count; ++i, filtered += 4, dst += bytes) {
         if (how.keyed && filtered[3] < 128) continue;

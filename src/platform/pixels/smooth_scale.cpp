@@ -12,6 +12,8 @@ namespace pixfmt {
 
 namespace {
 
+constexpr int kMaxFastTaps = 2;
+
 using Taps = std::vector<std::pair<int, int>>; // source index, weight in 1/256
 
 // Enlarging (or 1:1): the two source pixels around the destination pixel's centre.
@@ -78,7 +80,6 @@ SmoothScaler::SmoothScaler(SourceRowReader read, int srcWidth, int srcHeight, in
       rows_(MakeAxisFilter(y0, y1, dstHeight, srcHeight)) {
     const size_t n = static_cast<size_t>(x1 - x0) * 4;
     source_.resize(static_cast<size_t>(srcWidth));
-    quads_.resize(static_cast<size_t>(srcWidth) * 4);
     cache_.resize(n * static_cast<size_t>(std::max(rows_.taps, 1)));
     cachedRow_.assign(static_cast<size_t>(std::max(rows_.taps, 1)), -1);
     sums_.resize(n);
@@ -88,39 +89,55 @@ SmoothScaler::SmoothScaler(SourceRowReader read, int srcWidth, int srcHeight, in
 const std::uint16_t* SmoothScaler::Horizontal(int srcRow) {
     const size_t n = static_cast<size_t>(x1_ - x0_) * 4;
     const size_t slot = static_cast<size_t>(srcRow % rows_.taps);
-    std::uint16_t* h = cache_.data() + slot * n;
+    std::uint16_t* const h = cache_.data() + slot * n;
     if (cachedRow_[slot] == srcRow) return h;
     cachedRow_[slot] = srcRow;
 
     read_(srcRow, source_.data());
-    // Blue, green, red, coverage: the layout of 0x00RRGGBB in memory with the top byte as the
-    // coverage. A keyed pixel is all zero.
-    for (int x = 0; x < srcWidth_; ++x) {
-        std::uint32_t p = source_[static_cast<size_t>(x)] & 0x00FFFFFFu;
-        p = keyed_ && p == keyRgb_ ? 0u : (p | 0xFF000000u);
-        std::memcpy(quads_.data() + static_cast<size_t>(x) * 4, &p, 4);
-    }
-    const int taps = columns_.taps;
-    const std::uint8_t* q = quads_.data();
-    const int count = x1_ - x0_;
-    for (int c = 0; c < count; ++c) {
-        const std::uint8_t* s = q + static_cast<size_t>(columns_.first[static_cast<size_t>(c)]) * 4;
-        const std::uint16_t* w = columns_.weights.data() + static_cast<size_t>(c) * taps;
-        std::uint16_t* d = h + static_cast<size_t>(c) * 4;
-        if (taps == 1) {
-            for (int k = 0; k < 4; ++k)
-                d[k] = static_cast<std::uint16_t>(s[k] * 256);
-        } else if (taps == 2) {
-            for (int k = 0; k < 4; ++k)
-                d[k] = static_cast<std::uint16_t>(s[k] * w[0] + s[4 + k] * w[1]);
-        } else {
-            for (int k = 0; k < 4; ++k) {
-                unsigned acc = 0;
-                for (int t = 0; t < taps; ++t)
-                    acc += static_cast<unsigned>(s[t * 4 + k]) * w[t];
-                d[k] = static_cast<std::uint16_t>(acc);
-            }
+    // Blue, green, red, coverage: 0x00RRGGBB with the top byte as the coverage. A keyed pixel is
+    // all zero.
+    std::uint32_t* const q = source_.data();
+    if (keyed_) {
+        for (int x = 0; x < srcWidth_; ++x) {
+            const std::uint32_t p = q[x] & 0x00FFFFFFu;
+            q[x] = p == keyRgb_ ? 0u : (p | 0xFF000000u);
         }
+    } else {
+        for (int x = 0; x < srcWidth_; ++x)
+            q[x] |= 0xFF000000u;
+    }
+    // Two channels at a time in 16-bit lanes of one word (blue and red, green and coverage): a
+    // channel times weights adding up to 256 stays below 65536.
+    const int taps = columns_.taps;
+    const int count = x1_ - x0_;
+    const int* const first = columns_.first.data();
+    const std::uint16_t* const weights = columns_.weights.data();
+    auto put = [h](int c, std::uint32_t br, std::uint32_t ga) {
+        std::uint16_t* d = h + static_cast<size_t>(c) * 4;
+        d[0] = static_cast<std::uint16_t>(br);
+        d[1] = static_cast<std::uint16_t>(ga);
+        d[2] = static_cast<std::uint16_t>(br >> 16);
+        d[3] = static_cast<std::uint16_t>(ga >> 16);
+    };
+    if (taps == 2) {
+        // Enlarging, the usual case at large modes.
+        for (int c = 0; c < count; ++c) {
+            const std::uint32_t p0 = q[first[c]], p1 = q[first[c] + 1];
+            const std::uint32_t w0 = weights[2 * c], w1 = weights[2 * c + 1];
+            put(c, (p0 & 0x00FF00FFu) * w0 + (p1 & 0x00FF00FFu) * w1,
+                ((p0 >> 8) & 0x00FF00FFu) * w0 + ((p1 >> 8) & 0x00FF00FFu) * w1);
+        }
+        return h;
+    }
+    for (int c = 0; c < count; ++c) {
+        const std::uint32_t* src = q + first[c];
+        const std::uint16_t* w = weights + static_cast<size_t>(c) * static_cast<size_t>(taps);
+        std::uint32_t br = 0, ga = 0;
+        for (int t = 0; t < taps; ++t) {
+            br += (src[t] & 0x00FF00FFu) * w[t];
+            ga += ((src[t] >> 8) & 0x00FF00FFu) * w[t];
+        }
+        put(c, br, ga);
     }
     return h;
 }
@@ -131,29 +148,66 @@ const std::uint8_t* SmoothScaler::Row(int y) {
     const int first = rows_.first[i];
     const std::uint16_t* w = rows_.weights.data() + i * static_cast<size_t>(taps);
     const size_t n = out_.size();
-    std::fill(sums_.begin(), sums_.end(), 0u);
+    // The rows that count, and their weights.
+    const std::uint16_t* rows[kMaxFastTaps];
+    std::uint32_t v[kMaxFastTaps];
+    int used = 0;
+    for (int t = 0; t < taps && used <= 2; ++t) {
+        if (w[t] == 0) continue;
+        if (used < 2) {
+            rows[used] = Horizontal(first + t);
+            v[used] = w[t];
+        }
+        ++used;
+    }
+    std::uint8_t* __restrict out = out_.data();
+    if (!keyed_ && used == 1) {
+        // A whole weight of 256 on one row.
+        const std::uint16_t* __restrict h0 = rows[0];
+        for (size_t k = 0; k < n; ++k)
+            out[k] = static_cast<std::uint8_t>((h0[k] + 128u) >> 8);
+        return out;
+    }
+    if (!keyed_ && used == 2) {
+        // Both weights are below 256 here: each row's share is the high half of a 16-bit product
+        // (what the vector units multiply fastest), a rounding of at most 2/256 of a level.
+        const std::uint16_t* __restrict h0 = rows[0];
+        const std::uint16_t* __restrict h1 = rows[1];
+        const std::uint16_t v0 = static_cast<std::uint16_t>(v[0] << 8);
+        const std::uint16_t v1 = static_cast<std::uint16_t>(v[1] << 8);
+        for (size_t k = 0; k < n; ++k) {
+            const std::uint16_t a =
+                static_cast<std::uint16_t>((std::uint32_t{h0[k]} * std::uint32_t{v0}) >> 16);
+            const std::uint16_t b =
+                static_cast<std::uint16_t>((std::uint32_t{h1[k]} * std::uint32_t{v1}) >> 16);
+            out[k] = static_cast<std::uint8_t>(static_cast<std::uint16_t>(a + b + 128u) >> 8);
+        }
+        return out;
+    }
+    std::uint32_t* __restrict sums = sums_.data();
+    std::fill(sums, sums + n, 0u);
     for (int t = 0; t < taps; ++t) {
         if (w[t] == 0) continue;
-        const std::uint16_t* h = Horizontal(first + t);
-        const std::uint32_t v = w[t];
+        const std::uint16_t* __restrict h = Horizontal(first + t);
+        const std::uint32_t wt = w[t];
         for (size_t k = 0; k < n; ++k)
-            sums_[k] += v * h[k];
+            sums[k] += wt * h[k];
     }
     if (!keyed_) {
         for (size_t k = 0; k < n; ++k)
-            out_[k] = static_cast<std::uint8_t>((sums_[k] + 32768u) >> 16);
-        return out_.data();
+            out[k] = static_cast<std::uint8_t>((sums[k] + 32768u) >> 16);
+        return out;
     }
     // The colour is the coverage-weighted mean of the picture pixels under this one.
     for (size_t p = 0; p < n; p += 4) {
-        const std::uint64_t a = sums_[p + 3];
-        out_[p + 3] = static_cast<std::uint8_t>((a + 32768u) >> 16);
+        const std::uint64_t a = sums[p + 3];
+        out[p + 3] = static_cast<std::uint8_t>((a + 32768u) >> 16);
         for (size_t k = 0; k < 3; ++k) {
-            const std::uint64_t c = a == 0 ? 0 : (sums_[p + k] * std::uint64_t{255} + a / 2) / a;
-            out_[p + k] = static_cast<std::uint8_t>(std::min<std::uint64_t>(c, 255));
+            const std::uint64_t c = a == 0 ? 0 : (sums[p + k] * std::uint64_t{255} + a / 2) / a;
+            out[p + k] = static_cast<std::uint8_t>(std::min<std::uint64_t>(c, 255));
         }
     }
-    return out_.data();
+    return out;
 }
 
 } // namespace pixfmt

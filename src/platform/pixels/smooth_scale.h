@@ -47,8 +47,7 @@ class SmoothScaler {
     bool keyed_;
     std::uint32_t keyRgb_;
     AxisFilter columns_, rows_;
-    std::vector<std::uint32_t> source_; // one source row as read
-    std::vector<std::uint8_t> quads_;   // the same with coverage, key colour cleared
+    std::vector<std::uint32_t> source_; // one source row as read, then with its coverage
     std::vector<std::uint16_t> cache_;  // horizontally filtered source rows, one per tap
     std::vector<int> cachedRow_;        // the source row each cache slot holds
     std::vector<std::uint32_t> sums_;   // one destination row before scaling back
