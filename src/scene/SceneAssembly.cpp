@@ -47,10 +47,10 @@ void TForm1::BuildSprites() {
     const TStretchQuality opaque = FSettings.SmoothScale ? sqSmooth : sqNearest;
     const TStretchQuality keyed = FSettings.SmoothScale ? sqSmoothKeyed : sqNearest;
 
-    // 1. Phases from the time in whole seconds: two runs started in the same second agree.
+    // Phases from the time in whole seconds: two runs started in the same second agree.
     crt::srand(static_cast<unsigned int>(std::time(nullptr)));
 
-    // 2. The sky and the sea horizon over the top 513/768 of the screen.
+    // The sky and the sea horizon over the top 513/768 of the screen.
     LoadJpegPicture(Image1ground.get(), DDbmp1ground.get());
     DDbmp1ground->SetStretching(true);
     DDbmp1ground->SetStretchQuality(opaque);
@@ -60,7 +60,7 @@ void TForm1::BuildSprites() {
     DDbmp1ground->SetShowX(l.ground.x);
     DDbmp1ground->SetShowY(l.ground.y);
 
-    // 3. The stars, never stretched, each starting at its own frame of the twinkle.
+    // The stars, never stretched, each starting at its own frame of the twinkle.
     StarCount.store(scene::kStarCount, std::memory_order_relaxed);
     for (int i = 0; i < scene::kStarCount; ++i) {
         Stars[i] = std::make_unique<TDDani>(this);
@@ -83,7 +83,7 @@ void TForm1::BuildSprites() {
         StarPhase[i].store(crt::rand() % 15, std::memory_order_relaxed);
     }
 
-    // 4. to 6. The water strips, one surface per frame at the final size; opaque.
+    // The water strips, one surface per frame at the final size; opaque.
     struct Strip {
         TImage* carrier;
         TDDani* sprite;
@@ -107,7 +107,7 @@ void TForm1::BuildSprites() {
         s.sprite->SetShowY(s.place.y);
     }
 
-    // 7. and 8. The seated figure and the ship, keyed on their top-left pixel. The key is read
+    // The seated figure and the ship, keyed on their top-left pixel. The key is read
     // from the created surface, so transparency comes after CreateSurface.
     for (auto [sprite, place] :
          {std::pair{DDbmp1mask1.get(), l.mask}, std::pair{DDbmp1ship.get(), l.ship}}) {
