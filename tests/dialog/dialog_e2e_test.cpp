@@ -276,8 +276,9 @@ TEST_F(DialogE2E, ADamagedKeyIsReportedAndOkRepairsItWhileCancelKeepsIt) {
         std::string repaired = StoredValues();
         repaired.replace(repaired.find(Dword("Gamma", 200)), Dword("Gamma", 200).size(),
                          Dword("Gamma", 256));
-        // The text is replaced where it stood; the missing speed (normal) is added at the end.
-        EXPECT_EQ(ReadKey(), KeyText(repaired));
+        // The text is replaced where it stood; the missing speed (normal) is added at the end,
+        // and after it the smooth scaling the file did not have yet (its default, on).
+        EXPECT_EQ(ReadKey(), KeyText(repaired + Dword("SmoothScale", 1)));
     }
 }
 
