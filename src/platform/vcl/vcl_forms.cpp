@@ -111,8 +111,7 @@ void TForm::Close() {
 }
 
 bool TForm::GetVisible() const {
-    if (HWND w = LiveWindow(FHandle))
-        return GetWindowSystem().QueryWindow(w) == WindowState::Visible;
+    if (HWND w = LiveWindow(FHandle)) return GetWindowSystem().WindowVisible(w);
     return FVisible;
 }
 
