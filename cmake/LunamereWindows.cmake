@@ -18,7 +18,7 @@ set(platform "${CMAKE_SOURCE_DIR}/src/platform")
 # The one include folder that differs from the Linux build.
 add_library(lunamere_win32 INTERFACE)
 target_include_directories(lunamere_win32 INTERFACE "${win}/win32")
-target_link_libraries(lunamere_win32 INTERFACE ddraw dxguid winmm gdi32 user32 advapi32 ole32
+target_link_libraries(lunamere_win32 INTERFACE ddraw dxguid winmm gdi32 msimg32 user32 advapi32 ole32
   oleaut32 windowscodecs uuid)
 
 file(GLOB windows_sources CONFIGURE_DEPENDS "${win}/*.cpp")

@@ -58,7 +58,7 @@ settings() { # <colour depth>
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\r\n'
   printf '"%s"=dword:%08x\r\n' flag_clock 1 flag_PlaySound 0 flag_fps 0 TermMouse 0 \
     Gamma 256 flag_defres 0 ResHor 800 ResVert 600 ColorDepth "$1" clockX 710 clockY 90 \
-    clockRad 70 ColorClock 33023 SetSpeed 1
+    clockRad 70 ColorClock 33023 SetSpeed 1 SmoothScale 1
 }
 import_settings() {
   settings "$1" >"$work/settings.reg"

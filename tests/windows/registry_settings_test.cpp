@@ -1,5 +1,5 @@
 // The saver's settings against the system's registry (run under Wine in CI): a first run writes
-// the fourteen values, with the desktop's own mode, into a new key; a key that is there is taken as
+// every value, with the desktop's own mode, into a new key; a key that is there is taken as
 // stored and left unwritten; a missing value is named by the error.
 #include "gdi.h"
 #include "platform/vcl/registry.h"
@@ -13,9 +13,10 @@
 
 namespace {
 
-constexpr const char* kNames[] = {
-    "flag_clock", "flag_PlaySound", "flag_fps", "TermMouse", "Gamma",    "flag_defres", "ResHor",
-    "ResVert",    "ColorDepth",     "clockX",   "clockY",    "clockRad", "ColorClock",  "SetSpeed"};
+constexpr const char* kNames[] = {"flag_clock", "flag_PlaySound", "flag_fps",   "TermMouse",
+                                  "Gamma",      "flag_defres",    "ResHor",     "ResVert",
+                                  "ColorDepth", "clockX",         "clockY",     "clockRad",
+                                  "ColorClock", "SetSpeed",       "SmoothScale"};
 
 // Each test has a company key of its own under HKEY_CURRENT_USER\SOFTWARE, removed afterwards.
 class RegistrySettingsTest : public ::testing::Test {
@@ -74,13 +75,14 @@ class RegistrySettingsTest : public ::testing::Test {
 };
 
 int Field(const TSaverSettings& s, int i) {
-    const int fields[] = {s.flag_clock,  s.flag_PlaySound, s.flag_fps,   s.TermMouse,  s.Gamma,
-                          s.flag_defres, s.ResHor,         s.ResVert,    s.ColorDepth, s.clockX,
-                          s.clockY,      s.clockRad,       s.ColorClock, s.SetSpeed};
+    const int fields[] = {s.flag_clock, s.flag_PlaySound, s.flag_fps,   s.TermMouse,
+                          s.Gamma,      s.flag_defres,    s.ResHor,     s.ResVert,
+                          s.ColorDepth, s.clockX,         s.clockY,     s.clockRad,
+                          s.ColorClock, s.SetSpeed,       s.SmoothScale};
     return fields[i];
 }
 
-TEST_F(RegistrySettingsTest, FirstRunWritesTheFourteenValuesWithTheDesktopMode) {
+TEST_F(RegistrySettingsTest, FirstRunWritesEveryValueWithTheDesktopMode) {
     ASSERT_EQ(OpenKey(), nullptr);
     TSaverSettings settings;
     LoadSettings(reg, settings);
@@ -109,7 +111,7 @@ TEST_F(RegistrySettingsTest, FirstRunWritesTheFourteenValuesWithTheDesktopMode) 
 }
 
 TEST_F(RegistrySettingsTest, AStoredKeyIsTakenAsItIsAndNotWritten) {
-    const DWORD stored[] = {0, 0, 1, 0, 200, 0, 800, 600, 16, 700, 100, 80, 0x123456, 2};
+    const DWORD stored[] = {0, 0, 1, 0, 200, 0, 800, 600, 16, 700, 100, 80, 0x123456, 2, 0};
     for (size_t i = 0; i < std::size(kNames); ++i)
         Store(kNames[i], stored[i]);
     HKEY key = OpenKey();

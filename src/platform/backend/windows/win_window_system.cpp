@@ -109,10 +109,8 @@ class WinWindowSystem final : public IWindowSystem {
         return IsOwnWindow(window) && GetWindowRect(window, &bounds);
     }
 
-    WindowState QueryWindow(HWND window) override {
-        if (!window || !IsWindow(window)) return WindowState::NoWindow;
-        return IsWindowVisible(window) ? WindowState::Visible : WindowState::Hidden;
-    }
+    bool WindowExists(HWND window) override { return window && IsWindow(window); }
+    bool WindowVisible(HWND window) override { return window && IsWindowVisible(window); }
     bool GetClientSize(HWND window, int& width, int& height) override {
         RECT r{};
         if (!window || !GetClientRect(window, &r)) return false;
