@@ -270,7 +270,9 @@ TEST_F(SceneTest, FramesPresentedByWhatChangedShowExactlyWhatTheWholeFrameWould)
 }
 
 TEST_F(SceneTest, ARefusedModeGivesOneBoxAndTouchesNothing) {
-    settings.ColorDepth = 8;
+    // Larger than the 1920 x 1080 desktop.
+    settings.ResHor = 2560;
+    settings.ResVert = 1440;
     CreateScene();
     EXPECT_EQ(boxes, (std::vector<Box>{{"Error SetDisplayMode", "ERROR"}}));
     EXPECT_FALSE(winsys_testing::ScreenSaverRunning());
