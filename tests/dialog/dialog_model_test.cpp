@@ -5,7 +5,7 @@
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/display/display.h"
 #include "platform/backend/memory/memory_display.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 #include "settings/dialog/Unit2.h"
 

@@ -4,6 +4,7 @@
 #include "scene_fixture.h"
 
 #include "platform/crt/crt_random.h"
+#include "support/real_font.h"
 
 #include <chrono>
 #include <ctime>
@@ -228,6 +229,7 @@ TEST_F(SceneTest, StarPhasesComeFromTheTimeInWholeSeconds) {
 }
 
 TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
+    RealFont font;
     // The quarter mark at 6 o'clock lands on (Xc, Yc + R).
     auto countWhite = [this](int left, int top, int right, int bottom) {
         int n = 0;

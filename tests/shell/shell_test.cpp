@@ -4,7 +4,7 @@
 #include "shell/SaverEntry.h"
 #include "shell/SaverModes.h"
 
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The application object and forms, without a screen (SDL's dummy driver): the idle loop and its
 // Done flag, how closing a form ends the application, exceptions from handlers, CreateForm.
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,11 @@
-// Text on device contexts: the context's "default font" is DejaVu Sans at 13 pixels, rendered
-// with SDL_ttf into an alpha mask and blended in the text colour. Masks of recent strings are
-// kept, so a line redrawn every frame (the frame rate) is rasterised only when it changes.
+// Text on device contexts: the context's "default font" comes from the installed font renderer
+// as a coverage mask, blended here in the text colour. Masks of recent strings are kept, so a
+// line redrawn every frame (the frame rate) is rasterised only when it changes.
+#include "platform/display/font.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/pixels/pixel_format.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -16,45 +14,22 @@
 
 namespace {
 
-constexpr const char* kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-};
-constexpr int kFontPixels = 13;
 constexpr std::size_t kCachedMasks = 8;
 
 struct Mask {
     std::string text;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> alpha;
+    TextMask pixels;
 };
 
 struct FontState {
     std::mutex mutex;
-    bool tried = false;
-    TTF_Font* font = nullptr;
-    std::list<Mask> cache; // most recent first
+    IFontRenderer* renderer = nullptr; // the one the cached masks came from
+    std::list<Mask> cache;             // most recent first
 };
 
 FontState& State() {
     static FontState state;
     return state;
-}
-
-TTF_Font* OpenFont(FontState& s) {
-    if (s.tried) return s.font;
-    s.tried = true;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        std::fprintf(stderr, "lunamere: text output is off: %s\n", TTF_GetError());
-        return nullptr;
-    }
-    for (const char* path : kFontPaths)
-        if ((s.font = TTF_OpenFont(path, kFontPixels))) return s.font;
-    std::fprintf(stderr, "lunamere: text output is off: no DejaVu Sans font (%s)\n",
-                 TTF_GetError());
-    return nullptr;
 }
 
 // The system's text is in the Windows ANSI code page; its first 256 code points are Latin-1.
@@ -74,39 +49,25 @@ std::string Latin1ToUtf8(const char* text, int length) {
     return out;
 }
 
-const Mask* Rasterise(FontState& s, const std::string& utf8) {
+const TextMask* Rasterise(FontState& s, const std::string& utf8) {
+    IFontRenderer* renderer = GetFontRenderer();
+    if (renderer != s.renderer) {
+        s.cache.clear();
+        s.renderer = renderer;
+    }
+    if (!renderer) return nullptr;
     for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
         if (it->text == utf8) {
             s.cache.splice(s.cache.begin(), s.cache, it);
-            return &s.cache.front();
+            return &s.cache.front().pixels;
         }
     }
-    TTF_Font* font = OpenFont(s);
-    if (!font) return nullptr;
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return nullptr;
     Mask mask;
     mask.text = utf8;
-    mask.width = argb->w;
-    mask.height = argb->h;
-    mask.alpha.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            mask.alpha[static_cast<std::size_t>(y * argb->w + x)] =
-                static_cast<std::uint8_t>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    if (!renderer->Render(utf8, mask.pixels)) return nullptr;
     s.cache.push_front(std::move(mask));
     if (s.cache.size() > kCachedMasks) s.cache.pop_back();
-    return &s.cache.front();
+    return &s.cache.front().pixels;
 }
 
 int Blend(int under, int over, int alpha) {
@@ -145,7 +106,7 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (length == 0 || !dc->bits) return TRUE;
     FontState& s = State();
     std::lock_guard lock(s.mutex);
-    const Mask* mask = Rasterise(s, Latin1ToUtf8(text, length));
+    const TextMask* mask = Rasterise(s, Latin1ToUtf8(text, length));
     if (!mask) return FALSE;
     // Clip the text box to the context once; nothing outside it is touched.
     const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
