@@ -43,6 +43,9 @@ void TForm1::BuildSprites() {
     const int H = DDmain1->GetHeight();
     FLayout = scene::ComputeLayout(W, H);
     const scene::SceneLayout& l = FLayout;
+    // Pictures are scaled once, here: filtered unless the classic nearest-pixel look is asked for.
+    const TStretchQuality opaque = FSettings.SmoothScale ? sqSmooth : sqNearest;
+    const TStretchQuality keyed = FSettings.SmoothScale ? sqSmoothKeyed : sqNearest;
 
     // Phases from the time in whole seconds: two runs started in the same second agree.
     crt::srand(static_cast<unsigned int>(std::time(nullptr)));
@@ -50,6 +53,7 @@ void TForm1::BuildSprites() {
     // The sky and the sea horizon over the top 513/768 of the screen.
     LoadJpegPicture(Image1ground.get(), DDbmp1ground.get());
     DDbmp1ground->SetStretching(true);
+    DDbmp1ground->SetStretchQuality(opaque);
     DDbmp1ground->SetStretchWidth(l.ground.width);
     DDbmp1ground->SetStretchHeight(l.ground.height);
     DDbmp1ground->CreateSurface();
@@ -70,6 +74,7 @@ void TForm1::BuildSprites() {
         star->SetBitmap(StarCarrier(scene::StarKind[i])->GetPicture()->GetBitmap());
         star->SetYOffsetFrame(scene::kStarFrameHeight);
         star->SetStretching(false);
+        star->SetStretchQuality(keyed);
         star->CreateSurface();
         star->SetTransparency(true);
         const scene::Place p = scene::StarPlace(i, W, H);
@@ -94,6 +99,7 @@ void TForm1::BuildSprites() {
         LoadJpegPicture(s.carrier, s.sprite);
         s.sprite->SetYOffsetFrame(s.frameHeight);
         s.sprite->SetStretching(true);
+        s.sprite->SetStretchQuality(opaque);
         s.sprite->SetStretchWidth(s.place.width);
         s.sprite->SetStretchHeight(s.place.height);
         s.sprite->CreateSurface();
@@ -106,6 +112,7 @@ void TForm1::BuildSprites() {
     for (auto [sprite, place] :
          {std::pair{DDbmp1mask1.get(), l.mask}, std::pair{DDbmp1ship.get(), l.ship}}) {
         sprite->SetStretching(true);
+        sprite->SetStretchQuality(keyed);
         sprite->SetStretchWidth(place.width);
         sprite->SetStretchHeight(place.height);
         sprite->CreateSurface();

@@ -42,7 +42,8 @@ class HeadlessWindowSystem final : public IWindowSystem {
     void SetWindowPosition(HWND window, int left, int top) override;
     void SetWindowSize(HWND window, int width, int height) override;
     bool GetWindowBounds(HWND window, RECT& bounds) override;
-    WindowState QueryWindow(HWND window) override;
+    bool WindowExists(HWND window) override { return Find(window) != nullptr; }
+    bool WindowVisible(HWND window) override;
     bool GetClientSize(HWND window, int& width, int& height) override;
     HDC GetWindowDC(HWND) override { return nullptr; }
     int ReleaseWindowDC(HWND, HDC) override { return 0; }

@@ -111,10 +111,9 @@ bool HeadlessWindowSystem::GetWindowBounds(HWND window, RECT& bounds) {
     return true;
 }
 
-WindowState HeadlessWindowSystem::QueryWindow(HWND window) {
+bool HeadlessWindowSystem::WindowVisible(HWND window) {
     const Window* w = Find(window);
-    if (!w) return WindowState::NoWindow;
-    return w->shown ? WindowState::Visible : WindowState::Hidden;
+    return w && w->shown;
 }
 
 bool HeadlessWindowSystem::GetClientSize(HWND window, int& width, int& height) {

@@ -45,9 +45,6 @@ struct WindowEvent {
 
 enum class MessageBoxIcon { None, Error, Warning, Information };
 
-// What a window handle names.
-enum class WindowState { NoWindow, Hidden, Visible };
-
 class IWindowSystem {
   public:
     virtual ~IWindowSystem() = default;
@@ -85,8 +82,11 @@ class IWindowSystem {
     // False when the handle is no window of ours.
     virtual bool GetWindowBounds(HWND window, RECT& bounds) = 0;
 
-    // Any window, ours or another program's (an X window id on X11).
-    virtual WindowState QueryWindow(HWND window) = 0;
+    // Any window, ours or another program's (an X window id on X11): whether the handle names a
+    // window, and whether that window is shown. Asked once a frame by a hack whose window may go
+    // away, so the first should be cheap where it can be.
+    virtual bool WindowExists(HWND window) = 0;
+    virtual bool WindowVisible(HWND window) = 0;
     // The size of its client area; false when the handle is no window.
     virtual bool GetClientSize(HWND window, int& width, int& height) = 0;
     // A device context on another program's window (ours are drawn by DirectDraw): its pixels,

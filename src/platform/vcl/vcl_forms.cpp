@@ -28,6 +28,16 @@ AnsiString DefaultTitle() {
     return exe.stem().string();
 }
 
+// A form's window, while the window system still knows it.
+HWND LiveWindow(HWND handle) {
+    return handle && GetWindowSystem().IsOwnWindow(handle) ? handle : nullptr;
+}
+
+// A form's window's place and size as the window system has them, or none.
+bool WindowBounds(HWND handle, RECT& bounds) {
+    return handle && GetWindowSystem().GetWindowBounds(handle, bounds);
+}
+
 TApplication gApplication;
 
 // On the signal watcher's thread: wakes the message loop, which then ends the program in order.
@@ -83,11 +93,6 @@ HWND TForm::GetHandle() {
     return FHandle;
 }
 
-// The window of the form, while the window system still knows it.
-static HWND LiveWindow(HWND handle) {
-    return handle && GetWindowSystem().IsOwnWindow(handle) ? handle : nullptr;
-}
-
 void TForm::ApplyBorder() {
     HWND w = LiveWindow(FHandle);
     if (!w) return;
@@ -106,8 +111,7 @@ void TForm::Close() {
 }
 
 bool TForm::GetVisible() const {
-    if (HWND w = LiveWindow(FHandle))
-        return GetWindowSystem().QueryWindow(w) == WindowState::Visible;
+    if (HWND w = LiveWindow(FHandle)) return GetWindowSystem().WindowVisible(w);
     return FVisible;
 }
 
@@ -125,11 +129,6 @@ void TForm::SetBorderStyle(TFormBorderStyle value) {
 void TForm::SetCaption(AnsiString value) {
     FCaption = std::move(value);
     if (HWND w = LiveWindow(FHandle)) GetWindowSystem().SetWindowCaption(w, FCaption);
-}
-
-// The window's place and size as the window system has them, or none.
-static bool WindowBounds(HWND handle, RECT& bounds) {
-    return handle && GetWindowSystem().GetWindowBounds(handle, bounds);
 }
 
 int TForm::GetLeft() const {

@@ -6,12 +6,12 @@
 
 BOOL IsWindow(HWND window) {
     if (!window) return FALSE;
-    return GetWindowSystem().QueryWindow(window) != WindowState::NoWindow ? TRUE : FALSE;
+    return GetWindowSystem().WindowExists(window) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window) {
     if (!window) return FALSE;
-    return GetWindowSystem().QueryWindow(window) == WindowState::Visible ? TRUE : FALSE;
+    return GetWindowSystem().WindowVisible(window) ? TRUE : FALSE;
 }
 
 BOOL GetClientRect(HWND window, LPRECT rect) {

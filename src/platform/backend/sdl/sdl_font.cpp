@@ -17,6 +17,13 @@ constexpr int kFontPixels = 13;
 
 class TtfRenderer final : public IFontRenderer {
   public:
+    TtfRenderer() = default;
+    ~TtfRenderer() override {
+        if (font_) TTF_CloseFont(font_);
+    }
+    TtfRenderer(const TtfRenderer&) = delete;
+    TtfRenderer& operator=(const TtfRenderer&) = delete;
+
     bool Render(const std::string& utf8, TextMask& mask) override {
         TTF_Font* font = Font();
         if (!font) return false;

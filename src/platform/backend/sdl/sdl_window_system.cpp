@@ -284,23 +284,20 @@ class SdlWindowSystem final : public IWindowSystem {
         return true;
     }
 
-    WindowState QueryWindow(HWND window) override {
-        if (!window) return WindowState::NoWindow;
+    bool WindowExists(HWND window) override {
+        if (!window) return false;
         // The window we draw into as a hack is watched on its own connection: its end is known
         // from the events already there, without another round trip per frame.
-        if (window == x11host::Handle())
-            return x11host::Alive() ? WindowState::Visible : WindowState::NoWindow;
+        if (window == x11host::Handle()) return x11host::Alive();
+        if (sdlvideo::WindowOf(window)) return true;
+        const auto state = x11window::Query(ForeignId(window));
+        return state == x11window::State::Hidden || state == x11window::State::Viewable;
+    }
+    bool WindowVisible(HWND window) override {
+        if (!window) return false;
         if (SDL_Window* w = sdlvideo::WindowOf(window))
-            return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0 ? WindowState::Visible
-                                                                   : WindowState::Hidden;
-        switch (x11window::Query(ForeignId(window))) {
-        case x11window::State::Viewable:
-            return WindowState::Visible;
-        case x11window::State::Hidden:
-            return WindowState::Hidden;
-        default:
-            return WindowState::NoWindow;
-        }
+            return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
+        return x11window::Query(ForeignId(window)) == x11window::State::Viewable;
     }
     bool GetClientSize(HWND window, int& width, int& height) override {
         if (!window) return false;
