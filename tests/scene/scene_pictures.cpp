@@ -20,6 +20,12 @@ COLORREF HiLeft(int frame) {
 COLORREF HiRight(int frame) {
     return RGB(16 + 8 * frame, 224, 40);
 }
+COLORREF SeaRight(int frame) {
+    return RGB(16 + 8 * frame, 40, 160);
+}
+COLORREF SeaBelow(int frame) {
+    return RGB(16 + 8 * frame, 40, 224);
+}
 COLORREF Star(int kind, int frame) {
     return RGB(40 * kind, 8 + 15 * frame, 200);
 }
@@ -47,6 +53,22 @@ void Install() {
                                               y < kShipBottom;
                             return body ? kShip : kShipKey;
                         }));
+    resources::Override(
+        "Image1groundwide",
+        testpic::Jpeg(
+            1856, 513, [](int x, int) { return x >= 416 && x < 1440 ? kGround : kGroundBeyond; },
+            true));
+    resources::Override("Image1rockleft", testpic::Bmp24File(416, 368, [](int, int y) {
+                            return y >= kRockLeftTop ? kRockLeft : kMaskKey;
+                        }));
+    resources::Override("Image1searight",
+                        testpic::Jpeg(
+                            440, 7504, [](int, int y) { return SeaRight(y / 268); }, true));
+    resources::Override("Image1skytop", testpic::Jpeg(
+                                            1024, 576, [](int, int) { return kSkyTop; }, true));
+    resources::Override("Image1seabelow",
+                        testpic::Jpeg(
+                            512, 8288, [](int, int y) { return SeaBelow(y / 296); }, true));
     const char* stars[] = {"Image1stars", "Image2stars", "Image3stars",
                            "Image4stars", "Image5stars", "Image6stars"};
     for (int kind = 0; kind < 6; ++kind) {

@@ -52,11 +52,13 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
             EXPECT_TRUE(form->DDbmp1mask1->GetTransparency());
             EXPECT_TRUE(form->DDbmp1ship->GetTransparency());
             EXPECT_FALSE(form->DDani1lowwater->GetTransparency());
-            ASSERT_EQ(form->GetStarCount(), 70);
+            ASSERT_EQ(form->GetStarCount(), l.starCount);
+            ASSERT_GE(form->GetStarCount(), 70);
             for (int i : {0, 33, 69}) {
                 TDDani* star = form->GetStar(i);
-                EXPECT_EQ(star->GetShowX(), scene::StarPlace(i, W, H).x);
-                EXPECT_EQ(star->GetShowY(), scene::StarPlace(i, W, H).y);
+                EXPECT_EQ(star->GetShowX(),
+                          l.picture.x + scene::StarPlace(i, l.picture.width, l.picture.height).x);
+                EXPECT_EQ(star->GetShowY(), scene::StarPlace(i, l.picture.width, H).y);
                 EXPECT_FALSE(star->GetStretching());
                 EXPECT_TRUE(star->GetTransparency());
             }
@@ -98,7 +100,8 @@ TEST_F(SceneTest, TheDesktopsOwnModeIsKeptWhenTheSettingsSaySo) {
     EXPECT_EQ(form->DDmain1->GetWidth(), 1920);
     EXPECT_EQ(form->DDmain1->GetHeight(), 1080);
     EXPECT_EQ(backend.BitsPerPixel(), 32);
-    EXPECT_EQ(form->DDbmp1ship->GetShowX(), 1291);
+    // 240 + 1440 × 689 / 1024: the 4:3 picture in the middle of the wide screen.
+    EXPECT_EQ(form->DDbmp1ship->GetShowX(), 1208);
 }
 
 TEST_F(SceneTest, CreationPutsEverySettingInForce) {

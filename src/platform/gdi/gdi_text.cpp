@@ -1,7 +1,9 @@
-// Text on device contexts: the context's "default font" is DejaVu Sans at 13 pixels, rendered
+// Text on device contexts: the context's "default font" is DejaVu Sans at 13 pixels (a selected
+// font may ask for another size of it), rendered
 // with SDL_ttf into an alpha mask and blended in the text colour. Masks of recent strings are
 // kept, so a line redrawn every frame (the frame rate) is rasterised only when it changes.
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/pixels/pixel_format.h"
 
 #include <SDL_ttf.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <list>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -21,11 +24,11 @@ constexpr const char* kFontPaths[] = {
     "/usr/share/fonts/TTF/DejaVuSans.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
 };
-constexpr int kFontPixels = 13;
 constexpr std::size_t kCachedMasks = 8;
 
 struct Mask {
     std::string text;
+    int pixels = 0;
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> alpha;
@@ -34,8 +37,9 @@ struct Mask {
 struct FontState {
     std::mutex mutex;
     bool tried = false;
-    TTF_Font* font = nullptr;
-    std::list<Mask> cache; // most recent first
+    const char* path = nullptr;
+    std::map<int, TTF_Font*> fonts; // by size in pixels
+    std::list<Mask> cache;          // most recent first
 };
 
 FontState& State() {
@@ -43,18 +47,30 @@ FontState& State() {
     return state;
 }
 
-TTF_Font* OpenFont(FontState& s) {
-    if (s.tried) return s.font;
-    s.tried = true;
-    if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        std::fprintf(stderr, "lunamere: text output is off: %s\n", TTF_GetError());
-        return nullptr;
+TTF_Font* OpenFont(FontState& s, int pixels) {
+    if (!s.tried) {
+        s.tried = true;
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            std::fprintf(stderr, "lunamere: text output is off: %s\n", TTF_GetError());
+            return nullptr;
+        }
+        for (const char* path : kFontPaths) {
+            if (TTF_Font* font = TTF_OpenFont(path, pixels)) {
+                s.path = path;
+                s.fonts[pixels] = font;
+                break;
+            }
+        }
+        if (!s.path)
+            std::fprintf(stderr, "lunamere: text output is off: no DejaVu Sans font (%s)\n",
+                         TTF_GetError());
     }
-    for (const char* path : kFontPaths)
-        if ((s.font = TTF_OpenFont(path, kFontPixels))) return s.font;
-    std::fprintf(stderr, "lunamere: text output is off: no DejaVu Sans font (%s)\n",
-                 TTF_GetError());
-    return nullptr;
+    if (!s.path) return nullptr;
+    const auto it = s.fonts.find(pixels);
+    if (it != s.fonts.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(s.path, pixels);
+    s.fonts[pixels] = font; // a size that cannot be had is not asked for again
+    return font;
 }
 
 // The system's text is in the Windows ANSI code page; its first 256 code points are Latin-1.
@@ -74,14 +90,14 @@ std::string Latin1ToUtf8(const char* text, int length) {
     return out;
 }
 
-const Mask* Rasterise(FontState& s, const std::string& utf8) {
+const Mask* Rasterise(FontState& s, const std::string& utf8, int pixels) {
     for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
-        if (it->text == utf8) {
+        if (it->text == utf8 && it->pixels == pixels) {
             s.cache.splice(s.cache.begin(), s.cache, it);
             return &s.cache.front();
         }
     }
-    TTF_Font* font = OpenFont(s);
+    TTF_Font* font = OpenFont(s, pixels);
     if (!font) return nullptr;
     SDL_Surface* rendered =
         TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
@@ -91,6 +107,7 @@ const Mask* Rasterise(FontState& s, const std::string& utf8) {
     if (!argb) return nullptr;
     Mask mask;
     mask.text = utf8;
+    mask.pixels = pixels;
     mask.width = argb->w;
     mask.height = argb->h;
     mask.alpha.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
@@ -143,9 +160,10 @@ int lstrlenA(LPCSTR text) {
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (!dc || !text || length < 0) return FALSE;
     if (length == 0 || !dc->bits) return TRUE;
+    const int pixels = gdi::FontPixels(dc);
     FontState& s = State();
     std::lock_guard lock(s.mutex);
-    const Mask* mask = Rasterise(s, Latin1ToUtf8(text, length));
+    const Mask* mask = Rasterise(s, Latin1ToUtf8(text, length), pixels);
     if (!mask) return FALSE;
     // Clip the text box to the context once; nothing outside it is touched.
     const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;
