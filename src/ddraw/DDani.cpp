@@ -32,6 +32,9 @@ void TDDani::CreateSurface() {
     if (FYOffsetFrame == 0) return Fail("Not defined FYOffsetFrame");
     // Rows below the last whole frame are never shown.
     FCountFrame = FBitmap->GetHeight() / FYOffsetFrame;
+    // The frames of an earlier call go, also those past a smaller count now, so no slot is left
+    // holding a frame of the old strip.
+    CloseSurface();
     if (FCountFrame > MaxFrames) return Fail("TOO match sprites");
     const int width = FStretching ? FStretchWidth : FBitmap->GetWidth();
     const int height = FStretching ? FStretchHeight : FYOffsetFrame;

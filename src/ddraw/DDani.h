@@ -16,6 +16,7 @@ class TDDani : public TDDsprite {
     TDDani(const TDDani&) = delete;
     TDDani& operator=(const TDDani&) = delete;
 
+    // Cuts the picture into frames, replacing every frame surface of an earlier call.
     void CreateSurface();
     void Create1Surface(int i, int width, int height);
     void CloseSurface();

@@ -124,8 +124,9 @@ void TDDmain::SetTestString3(const AnsiString& value) {
 HRESULT TDDmain::EnumerateScreens() {
     HMODULE library = LoadLibraryA("ddraw.dll");
     if (!library) return E_FAIL;
+    // FARPROC fits no entry point's type; void (*)() is the one every function type casts to.
     auto enumerate = reinterpret_cast<HRESULT(WINAPI*)(LPDDENUMCALLBACKEXA, LPVOID, DWORD)>(
-        GetProcAddress(library, "DirectDrawEnumerateExA"));
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "DirectDrawEnumerateExA")));
     if (!enumerate) {
         FreeLibrary(library);
         return E_FAIL;

@@ -83,10 +83,10 @@ void TForm1::BuildSprites() {
     DXClock1->SetPenWidth(l.penWidth);
     DDmain1->SetFPSTextPixels(l.textPixels);
 
-    // 1. Phases from the time in whole seconds: two runs started in the same second agree.
+    // Phases from the time in whole seconds: two runs started in the same second agree.
     crt::srand(static_cast<unsigned int>(std::time(nullptr)));
 
-    // 2. The sky and the sea horizon over the top 513/768 of the picture; on a wide screen the
+    // The sky and the sea horizon over the top 513/768 of the picture; on a wide screen the
     // wide background, as far as the screen shows it.
     if (l.wideGround) {
         LoadJpegPicture(Image1groundwide.get(), DDbmp1ground.get());
@@ -96,7 +96,7 @@ void TForm1::BuildSprites() {
     }
     PlacePicture(DDbmp1ground.get(), l.ground, false);
 
-    // 3. The stars, each starting at its own frame of the twinkle; stretched only on the largest
+    // The stars, each starting at its own frame of the twinkle; stretched only on the largest
     // screens.
     StarCount.store(l.starCount, std::memory_order_relaxed);
     for (int i = 0; i < l.starCount; ++i) {
@@ -121,7 +121,7 @@ void TForm1::BuildSprites() {
         StarPhase[i].store(crt::rand() % 15, std::memory_order_relaxed);
     }
 
-    // 4. to 6. The water strips, one surface per frame at the final size; opaque.
+    // The water strips, one surface per frame at the final size; opaque.
     struct Strip {
         TImage* carrier;
         TDDani* sprite;
@@ -144,7 +144,7 @@ void TForm1::BuildSprites() {
         s.sprite->SetShowY(s.place.y);
     }
 
-    // 7. and 8. The seated figure and the ship, keyed on their top-left pixel. The key is read
+    // The seated figure and the ship, keyed on their top-left pixel. The key is read
     // from the created surface, so transparency comes after CreateSurface.
     PlacePicture(DDbmp1mask1.get(), l.mask, true);
     PlacePicture(DDbmp1ship.get(), l.ship, true);

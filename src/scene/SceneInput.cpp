@@ -154,8 +154,9 @@ bool TForm1::VerifyPassword(HWND window) {
     // Without the system's password check there is nothing to ask: the saver may end.
     HMODULE library = LoadLibraryA("PASSWORD.CPL");
     if (!library) return true;
-    auto verify =
-        reinterpret_cast<VerifyScreenSavePwdProc>(GetProcAddress(library, "VerifyScreenSavePwd"));
+    // FARPROC fits no entry point's type; void (*)() is the one every function type casts to.
+    auto verify = reinterpret_cast<VerifyScreenSavePwdProc>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "VerifyScreenSavePwd")));
     if (!verify) {
         FreeLibrary(library);
         return true;
@@ -180,7 +181,7 @@ void TForm1::FormClose(TObject*, TCloseAction&) {
 
 void TForm1::EndScene() {
     FShutDown = true;
-    // 1. No frame from now on.
+    // No frame from now on.
     Application->OnIdle = nullptr;
     // The brightness goes back to normal before the display is given back, so the desktop does
     // not stay dimmed where the ramp outlives the mode.
@@ -189,13 +190,13 @@ void TForm1::EndScene() {
         DDgamma1->SetRGB(256);
         DDgamma1->SetEnabled(false);
     }
-    // 2. Timer, sprites, display, in that order.
+    // Timer, sprites, display, in that order.
     CloseScene();
-    // 3.
+    // The window gets its border back.
     SetBorderStyle(bsSizeable);
-    // 4. Whether or not it was started.
+    // Whether or not it was started.
     ShockwaveFlash1->Stop();
-    // 5.
+    // The system is told the screen saver no longer runs.
     UINT previous = 0;
     SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 0, &previous, 0);
     SetVisible(false);

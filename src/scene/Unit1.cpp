@@ -155,12 +155,12 @@ bool TForm1::FollowHostWindow() {
 }
 
 void TForm1::FormCreate(TObject*) {
-    // 1. Frames are drawn whenever the application has nothing else to do.
+    // Frames are drawn whenever the application has nothing else to do.
     Application->OnIdle = [this](TObject* s, bool& done) { ApplicationIdle(s, done); };
-    // 2.
+    // No frame drawn yet (the flips are counted in pairs), and the water from its first frame.
     FrameParity = false;
     WaterFrame.store(0, std::memory_order_relaxed);
-    // 3. A value that cannot be read ends the scene with the registry's error, shown by the
+    // A value that cannot be read ends the scene with the registry's error, shown by the
     // application: nothing has been opened, so there is no frame to draw and no second box.
     try {
         LoadSettings();
@@ -168,12 +168,11 @@ void TForm1::FormCreate(TObject*) {
         StopCreation();
         throw;
     }
-    // 4., 5. The display in the saved mode (or the desktop's, which the loader put in its place);
-    // 6. black on the screen at once.
+    // The display in the saved mode (or the desktop's, which the loader put in its place), black
+    // on the screen at once.
     if (!OpenDisplay()) return StopCreation();
-    // 7.
     DDmain1->SetshowFPS(FSettings.flag_fps);
-    // 8.
+    // The animation's tick: slow, normal or fast.
     switch (FSettings.SetSpeed) {
     case 0:
         DDtimer1->SetInterval(60);
@@ -185,25 +184,20 @@ void TForm1::FormCreate(TObject*) {
         DDtimer1->SetInterval(50);
         break;
     }
-    // 9.
     DXClock1->SetXcenter(FSettings.clockX);
     DXClock1->SetYcenter(FSettings.clockY);
     DXClock1->SetRadius(FSettings.clockRad);
-    // 10.
     BuildSprites();
-    // 11.
     ApplyGamma();
-    // 12.
     DXClock1->SetColor(FSettings.ColorClock);
-    // 13. A hack marks nothing: the daemon that runs it is the screen saver, and it holds the
+    // The system is told a screen saver runs, so the keys that would switch away reach the scene.
+    // A hack marks nothing: the daemon that runs it is the screen saver, and it holds the
     // keyboard and the pointer itself.
     UINT previous = 0;
     if (!FHostWindow) SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, 1, &previous, 0);
-    // 14.
     DDtimer1->SetEnabled(true);
-    // 15.
     if (FSettings.flag_PlaySound) ShockwaveFlash1->Play();
-    // 16. The daemon's window shows the cursor it chooses.
+    // No pointer over the scene; the daemon's window shows the cursor it chooses.
     if (!FHostWindow) ShowCursor(FALSE);
 }
 

@@ -14,7 +14,6 @@
 #include "ddraw/DDmain.h"
 #include "ddraw/DDtimer.h"
 #include "ddraw/DXClock.h"
-#include "platform/vcl/vcl_application.h"
 #include "platform/vcl/vcl_controls.h"
 #include "platform/vcl/vcl_forms.h"
 #include "platform/vcl/vcl_graphics.h"

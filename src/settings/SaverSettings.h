@@ -27,10 +27,15 @@ constexpr const char* SaverCompanyName = "Orvane";
 constexpr const char* SaverProductName = "Lunamere";
 
 // Fills `Settings` from the key, or, when the key is absent, sets the defaults and writes all the
-// values (creating the key). A value missing or of another type raises the registry's
-// ERegistryException naming it: the values read before it keep what was read, it and the later
-// ones keep what they held.
+// values (creating the key). A value outside its range is brought into it as its row in
+// SaverSettingsTable.h says; the file is not rewritten for it. A value missing or of another type
+// raises the registry's ERegistryException naming it: the values read before it keep what was
+// read, it and the later ones keep what they held.
 void LoadSettings(TSetReg& SetReg, TSaverSettings& Settings);
+// The same for the settings dialog, which must offer a complete, valid set to save: a value that
+// cannot be read takes its default, the others are read and kept in range all the same, and then
+// the first such value's error is raised.
+void LoadSettingsForEditing(TSetReg& SetReg, TSaverSettings& Settings);
 // The same, but a first run only puts the defaults in `Settings` and writes nothing: a saver
 // drawing into a daemon's window must not store that window's size as the display mode.
 void LoadSettingsWithoutWriting(TSetReg& SetReg, TSaverSettings& Settings);

@@ -59,6 +59,9 @@ TSettingRange ClockRadiusRange(const TSaverSettings& Settings) {
 }
 
 using S = TSaverSettings;
+constexpr TSettingMissing Raises = TSettingMissing::Raises;
+constexpr TSettingOutOfRange Clamps = TSettingOutOfRange::Clamps;
+constexpr TSettingOutOfRange TakesDefault = TSettingOutOfRange::TakesDefault;
 constexpr int kClockY = SaverClockMinRadius + SaverClockMargin;
 
 constexpr TSettingRow kTable[] = {
@@ -66,19 +69,23 @@ constexpr TSettingRow kTable[] = {
     {"flag_PlaySound", &S::flag_PlaySound, FixedDefault<1>, FixedRange<0, 1>},
     {"flag_fps", &S::flag_fps, FixedDefault<1>, FixedRange<0, 1>},
     {"TermMouse", &S::TermMouse, FixedDefault<1>, FixedRange<0, 1>},
-    {"Gamma", &S::Gamma, FixedDefault<256>, FixedRange<0, 256>},
+    {"Gamma", &S::Gamma, FixedDefault<256>, FixedRange<0, 256>, Raises, nullptr, Clamps},
     {"flag_defres", &S::flag_defres, FixedDefault<1>, FixedRange<0, 1>},
     {"ResHor", &S::ResHor, DesktopWidth, ModeWidths},
     {"ResVert", &S::ResVert, DesktopHeight, ModeHeights},
-    {"ColorDepth", &S::ColorDepth, DesktopDepth, ModeDepths, TSettingMissing::Raises,
-     TakeDesktopModeIfAsked},
-    {"clockX", &S::clockX, ClockXDefault, ClockXRange},
-    {"clockY", &S::clockY, FixedDefault<kClockY>, ClockYRange},
-    {"clockRad", &S::clockRad, FixedDefault<SaverClockMinRadius>, ClockRadiusRange},
+    // A depth no mode has is the desktop's.
+    {"ColorDepth", &S::ColorDepth, DesktopDepth, ModeDepths, Raises, TakeDesktopModeIfAsked,
+     TakesDefault},
+    // The clock's centre within the bounds the arrow keys keep, in the mode read above.
+    {"clockX", &S::clockX, ClockXDefault, ClockXRange, Raises, nullptr, Clamps},
+    {"clockY", &S::clockY, FixedDefault<kClockY>, ClockYRange, Raises, nullptr, Clamps},
+    {"clockRad", &S::clockRad, FixedDefault<SaverClockMinRadius>, ClockRadiusRange, Raises, nullptr,
+     Clamps},
     // 0x80FF: red 255, green 128, blue 0. Any TColor the colour chooser gives, 0x00BBGGRR.
-    {"ColorClock", &S::ColorClock, FixedDefault<33023>, FixedRange<0, 0xFFFFFF>},
-    // 0 slow, 1 normal, 2 fast.
-    {"SetSpeed", &S::SetSpeed, FixedDefault<1>, FixedRange<0, 2>},
+    {"ColorClock", &S::ColorClock, FixedDefault<33023>, FixedRange<0, 0xFFFFFF>, Raises, nullptr,
+     Clamps},
+    // 0 slow, 1 normal, 2 fast; anything else runs at the normal speed.
+    {"SetSpeed", &S::SetSpeed, FixedDefault<1>, FixedRange<0, 2>, Raises, nullptr, TakesDefault},
 };
 
 // A name twice would have the second row overwrite the first in the store.
@@ -132,6 +139,21 @@ bool TSettingRow::Read(TSetReg& SetReg, TSaverSettings& Settings) const {
 bool TSettingRow::Write(TSetReg& SetReg, const TSaverSettings& Settings) const {
     if (Type == TSettingType::Bool) return SetReg.Write(Name, Settings.*BoolField);
     return SetReg.Write(Name, Settings.*IntField);
+}
+
+bool TSettingRow::KeepInRange(TSaverSettings& Settings, const DesktopMode& Desktop) const {
+    const int value = Get(Settings);
+    const TSettingRange range = Range(Settings);
+    if (OutOfRange == TSettingOutOfRange::Keeps || range.Contains(value)) return false;
+    int kept = value;
+    if (OutOfRange == TSettingOutOfRange::TakesDefault) {
+        kept = Default(Settings, Desktop);
+    } else {
+        kept = value > range.Max ? range.Max : value;
+        kept = kept < range.Min ? range.Min : kept;
+    }
+    Set(Settings, kept);
+    return kept != value;
 }
 
 std::span<const TSettingRow> SaverSettingsTable() {

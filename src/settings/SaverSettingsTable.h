@@ -26,6 +26,16 @@ enum class TSettingMissing {
                     // are
 };
 
+// What loading does with a stored value outside the row's range (a file edited by hand, or written
+// by another program).
+enum class TSettingOutOfRange {
+    Keeps,        // left as stored: the reader of the value copes with any (the mode's width
+                  // and height, whose users fall back to the desktop's)
+    Clamps,       // brought to the nearer end of the range; where the range is empty (a mode too
+                  // small for the smallest clock) the lower end wins
+    TakesDefault, // replaced by the row's default
+};
+
 // The values a setting holds when one of the program's writers made it: one of Choices when there
 // are any, else Min to Max inclusive. Max falls below Min when the display mode is too small for
 // the clock; then no value is in range.
@@ -86,6 +96,7 @@ struct TSettingRow {
     TSettingRangeRule Range;
     TSettingMissing Missing = TSettingMissing::Raises;
     TSettingAfterRead AfterRead = nullptr;
+    TSettingOutOfRange OutOfRange = TSettingOutOfRange::Keeps;
 
     constexpr TSettingRow(const char* name, bool TSaverSettings::*field, TSettingDefault def,
                           TSettingRangeRule range,
@@ -96,9 +107,10 @@ struct TSettingRow {
     constexpr TSettingRow(const char* name, int TSaverSettings::*field, TSettingDefault def,
                           TSettingRangeRule range,
                           TSettingMissing missing = TSettingMissing::Raises,
-                          TSettingAfterRead afterRead = nullptr)
+                          TSettingAfterRead afterRead = nullptr,
+                          TSettingOutOfRange outOfRange = TSettingOutOfRange::Keeps)
         : Name(name), Type(TSettingType::Int), IntField(field), Default(def), Range(range),
-          Missing(missing), AfterRead(afterRead) {}
+          Missing(missing), AfterRead(afterRead), OutOfRange(outOfRange) {}
 
     // The field as a number (a bool as 0 or 1), and set from one (a bool is true for non-zero).
     int Get(const TSaverSettings& Settings) const;
@@ -109,6 +121,8 @@ struct TSettingRow {
     // ReadsAsDefault, takes the default. Write: false when the key cannot be created.
     bool Read(TSetReg& SetReg, TSaverSettings& Settings) const;
     bool Write(TSetReg& SetReg, const TSaverSettings& Settings) const;
+    // The field brought into its range as OutOfRange says; true when it changed.
+    bool KeepInRange(TSaverSettings& Settings, const DesktopMode& Desktop) const;
 };
 
 // Every saved value, in write order.

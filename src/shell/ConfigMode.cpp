@@ -2,7 +2,7 @@
 // means, ends the program.
 #include "SaverModes.h"
 
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "settings/dialog/Unit2.h"
 #include "settings/dialog/view/DialogView.h"
 

@@ -7,7 +7,7 @@
 #include "platform/backend/x11/x11_lost_display.h"
 #include "platform/crt/instance_lock.h"
 #include "platform/display/display.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "platform/winsys/winsys_boxes.h"
 #include "scene/Unit1.h"
 

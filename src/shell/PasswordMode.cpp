@@ -19,8 +19,9 @@ int RunPasswordMode(const AnsiString& windowHandle) {
         MessageBoxA(owner, "MPR.DLL not found: cannot change password.", "Screen saver", MB_OK);
         return 0;
     }
-    auto change =
-        reinterpret_cast<TPwdChangePasswordA>(GetProcAddress(library, "PwdChangePasswordA"));
+    // FARPROC fits no entry point's type; void (*)() is the one every function type casts to.
+    auto change = reinterpret_cast<TPwdChangePasswordA>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "PwdChangePasswordA")));
     if (!change) {
         FreeLibrary(library);
         MessageBoxA(owner, "PwdChangeProc not found: cannot change password", "Screen saver",

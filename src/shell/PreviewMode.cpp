@@ -5,7 +5,7 @@
 
 #include "gdi.h"
 #include "platform/crt/stop_signals.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "platform/vcl/vcl_graphics.h"
 #include "platform/vcl/vcl_sysutils.h"
 #include "winsys.h"

@@ -1,7 +1,7 @@
 // Run mode: the full-screen seaside scene as the application's main form.
 #include "SaverModes.h"
 
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "scene/Unit1.h"
 
 int RunSceneMode(const TRunOverrides& overrides) {

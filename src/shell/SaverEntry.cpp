@@ -4,7 +4,7 @@
 #include "SaverModes.h"
 #include "VersionInfo.h"
 
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,7 @@
 #include "ddraw/DDmain.h"
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/backend/memory/memory_display.h"
+#include "support/real_font.h"
 #include "mmtimer.h"
 #include "winsys.h"
 
@@ -42,6 +43,7 @@ class DDmainTest : public ::testing::Test {
     }
 
     MemoryDisplayBackend backend;
+    RealFont font; // the overlays' text
     TForm form;
     TDDmain dd{&form};
     std::vector<std::string> errors;

@@ -83,8 +83,9 @@ class DialogE2E : public ::testing::Test {
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
 
-    // Starts `lunamere /c` and waits for its dialog to be on screen; returns the window.
-    unsigned long Open(std::unique_ptr<e2e::Child>& child) {
+    // Starts `lunamere /c` and waits for its dialog to be on screen; returns the window. With
+    // `errorFirst`, the registry's error box comes first and is confirmed with Return.
+    unsigned long Open(std::unique_ptr<e2e::Child>& child, bool errorFirst = false) {
         auto env = x.Environment();
         env["XDG_CONFIG_HOME"] = config.string();
         env["SDL_AUDIODRIVER"] = "dummy";
@@ -94,6 +95,15 @@ class DialogE2E : public ::testing::Test {
         const auto start = std::chrono::steady_clock::now();
         child = std::make_unique<e2e::Child>(
             std::vector<std::string>{std::getenv("LUNAMERE_EXE"), "/c"}, env);
+        if (errorFirst) {
+            const unsigned long box = x.FindWindow("^Wavelorn Sunset Screensaver $", 20s);
+            if (box == 0) return 0;
+            Shot("dialog-registry-error");
+            const std::string id = std::to_string(box);
+            if (!x.Xdotool({"mousemove", "--window", id, "5", "5"}) ||
+                !x.Xdotool({"key", "--window", id, "Return"}))
+                return 0;
+        }
         // The application's own hidden window carries the caption too: only the shown one counts.
         for (;;) {
             std::string out;
@@ -237,6 +247,35 @@ TEST_F(DialogE2E, TheColourChosenBecomesTheClocksColour) {
     Click(w, kOk);
     ASSERT_TRUE(saver->Wait(20s));
     EXPECT_NE(ReadKey().find(Dword("ColorClock", 0)), std::string::npos) << ReadKey();
+}
+
+// A damaged key: the registry's error, then the dialog on the defaults for what could not be read
+// and the stored values for the rest. OK repairs the file; Cancel leaves it byte for byte.
+TEST_F(DialogE2E, ADamagedKeyIsReportedAndOkRepairsItWhileCancelKeepsIt) {
+    std::string damaged = KeyText(StoredValues());
+    damaged.replace(damaged.find(Dword("Gamma", 200)), Dword("Gamma", 200).size(),
+                    "\"Gamma\"=\"200\"\n");
+    damaged.erase(damaged.find("\"SetSpeed\""));
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        std::ofstream(KeyFile(), std::ios::binary | std::ios::trunc) << damaged;
+        std::unique_ptr<e2e::Child> saver;
+        const unsigned long w = Open(saver, true);
+        ASSERT_NE(w, 0u) << saver->Err();
+        Shot(ok ? "dialog-after-registry-error" : "dialog-after-registry-error-cancel");
+        Click(w, ok ? kOk : kCancel);
+        ASSERT_TRUE(saver->Wait(20s)) << "the dialog did not end";
+        EXPECT_EQ(saver->ExitCode(), 0) << saver->Err();
+        if (!ok) {
+            EXPECT_EQ(ReadKey(), damaged);
+            continue;
+        }
+        std::string repaired = StoredValues();
+        repaired.replace(repaired.find(Dword("Gamma", 200)), Dword("Gamma", 200).size(),
+                         Dword("Gamma", 256));
+        // The text is replaced where it stood; the missing speed (normal) is added at the end.
+        EXPECT_EQ(ReadKey(), KeyText(repaired));
+    }
 }
 
 } // namespace

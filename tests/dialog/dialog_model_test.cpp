@@ -5,7 +5,7 @@
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/display/display.h"
 #include "platform/backend/memory/memory_display.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 #include "settings/dialog/Unit2.h"
 
@@ -253,7 +253,9 @@ TEST_F(DialogModelTest, TheDesktopModeIsShownWithTheDepthButtonsDisabled) {
 }
 
 TEST_F(DialogModelTest, ADepthWithoutAButtonChecksNoneAndLeavesTheSpeedAlone) {
-    TForm2& f = CreateWith(Stored({{"ColorDepth", 8}, {"SetSpeed", 2}}));
+    // An 8-bit desktop: a stored depth no mode has is the desktop's, which has no button.
+    display.displays[0].bitsPerPixel = 8;
+    TForm2& f = CreateWith(Stored({{"ColorDepth", 12}, {"SetSpeed", 2}}));
     EXPECT_TRUE(f.RadioButton6800x600.GetChecked());
     for (TRadioButton* b : {&f.RadioButton10_16, &f.RadioButton11_24, &f.RadioButton12_32})
         EXPECT_FALSE(b->GetChecked()) << b->Name;
@@ -283,12 +285,22 @@ TEST_F(DialogModelTest, TheSpeedButtonsNormaliseTheStoredSpeed) {
     }
 }
 
-TEST_F(DialogModelTest, AGammaAboveTheSliderIsKept) {
-    TForm2& f = CreateWith(Stored({{"Gamma", 300}}));
+// Values outside their ranges are shown as loading brings them into range, and OK writes them so.
+TEST_F(DialogModelTest, OutOfRangeValuesAreShownAndSavedInRange) {
+    TForm2& f = CreateWith(Stored(
+        {{"Gamma", 300}, {"SetSpeed", 7}, {"ColorDepth", 8}, {"clockRad", 900}, {"clockX", 5000}}));
     EXPECT_EQ(f.TrackBar1.GetPosition(), 256);
-    EXPECT_EQ(f.GetSettings().Gamma, 300);
+    EXPECT_TRUE(f.RadioButton2Normal.GetChecked());
+    EXPECT_TRUE(f.RadioButton12_32.GetChecked()); // the desktop's depth
+    EXPECT_EQ(f.Edit3R.Text, "260");
+    EXPECT_EQ(f.Edit1X.Text, "520");
     f.Button1OK.UserClick();
-    EXPECT_EQ(Saved()["Gamma"], 300);
+    Values saved = Saved();
+    EXPECT_EQ(saved["Gamma"], 256);
+    EXPECT_EQ(saved["SetSpeed"], 1);
+    EXPECT_EQ(saved["ColorDepth"], 32);
+    EXPECT_EQ(saved["clockRad"], 260);
+    EXPECT_EQ(saved["clockX"], 520);
 }
 
 TEST_F(DialogModelTest, AStoredGammaMovesTheSlider) {
@@ -339,21 +351,32 @@ TEST_F(DialogModelTest, TheRestOfTheStoredValuesAreShown) {
     EXPECT_EQ(f.PageControl1.GetActivePageIndex(), 0);
 }
 
-TEST_F(DialogModelTest, ARegistryErrorShowsTheMessageAndSkipsTheDisplay) {
+// A value that cannot be read is reported as the registry reports it; the dialog then shows its
+// default and the stored values for the rest, so that OK writes a complete, valid key.
+TEST_F(DialogModelTest, ARegistryErrorShowsTheMessageAndTheDefaultForWhatCouldNotBeRead) {
     std::string lines = Lines(Stored());
     lines.erase(lines.find("\"SetSpeed\""));
+    lines.replace(lines.find("\"Gamma\"=dword:000000c8"), 22, "\"Gamma\"=\"200\"");
     WriteKey(lines);
+    const std::string before = ReadKeyFile();
     TForm2& f = Create();
     ASSERT_EQ(boxes.size(), 1u);
     // The message ends in a quote, so the application adds no full stop.
-    EXPECT_EQ(boxes[0].text, "Failed to get data for 'SetSpeed'");
+    EXPECT_EQ(boxes[0].text, "Invalid data type for 'Gamma'");
     EXPECT_EQ(boxes[0].caption, "Wavelorn Sunset Screensaver ");
     EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONERROR);
-    // The values read so far are in the copy, but nothing was put into the controls.
-    EXPECT_EQ(f.GetSettings().clockX, 700);
-    EXPECT_FALSE(f.CheckBox1PlaySound.GetChecked());
-    EXPECT_EQ(f.Edit1X.Text, "");
     EXPECT_FALSE(Closed());
+    EXPECT_EQ(ReadKeyFile(), before);
+    // The stored values are shown, the two unreadable ones at their defaults.
+    EXPECT_TRUE(f.CheckBox1PlaySound.GetChecked());
+    EXPECT_TRUE(f.RadioButton6800x600.GetChecked());
+    EXPECT_EQ(f.Edit1X.Text, "700");
+    EXPECT_EQ(f.TrackBar1.GetPosition(), 256);
+    EXPECT_TRUE(f.RadioButton2Normal.GetChecked());
+    f.Button1OK.UserClick();
+    EXPECT_TRUE(Closed());
+    EXPECT_EQ(ReadKeyFile(), "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\n" +
+                                 Lines(Stored({{"Gamma", 256}, {"SetSpeed", 1}})));
 }
 
 TEST_F(DialogModelTest, TheFirstRunShowsAndStoresTheDefaults) {

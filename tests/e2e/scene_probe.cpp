@@ -4,7 +4,8 @@
 // Esc closes it.
 //   scene_probe <width> <height> <bpp> [--wait-when-idle] [--saver-running]
 #include "ddraw/DDmain.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/vcl/vcl_forms.h"
 #include "gdi.h"
 #include "winsys.h"
 
@@ -77,6 +78,7 @@ class TProbeForm : public TForm {
 
 int main(int argc, char** argv) {
     if (argc < 4) return 2;
+    sdlbackend::Install();
     gWidth = std::atoi(argv[1]);
     gHeight = std::atoi(argv[2]);
     gBpp = std::atoi(argv[3]);

@@ -255,7 +255,8 @@ TEST_F(SceneE2E, AFailedSaveOnAFullDiskIsOneLineAndThePictureGoesOn) {
 }
 
 TEST_F(SceneE2E, ARefusedModeShowsOneErrorBoxAndEnds) {
-    WriteSettings(true, 1024, 768, 8);
+    // Larger than the 1024 x 768 screen.
+    WriteSettings(true, 1280, 1024, 32);
     auto saver = StartSaver();
     const unsigned long box = x.FindWindow("^ERROR$", 20s);
     ASSERT_NE(box, 0u) << saver->Err();

@@ -3,6 +3,7 @@
 // small scene drawn as the real one is (a cleared back buffer, a background, a keyed sprite, a
 // water frame out of a strip, the clock's second hand and the frame-rate line through device
 // contexts), with one thing changed at a time.
+#include "support/real_font.h"
 #include "support/soft_display.h"
 
 #include "gdi.h"
@@ -103,6 +104,7 @@ class FrameTracking : public SoftDisplayTest {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     }
 
+    RealFont font; // the frame-rate line
     IDirectDrawSurface7* background = nullptr;
     IDirectDrawSurface7* sprite = nullptr;
     IDirectDrawSurface7* water = nullptr;

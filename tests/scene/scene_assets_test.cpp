@@ -4,7 +4,7 @@
 
 #include "platform/ddraw/ddraw_testing.h"
 #include "platform/backend/memory/memory_display.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 
 #include <gtest/gtest.h>

@@ -36,8 +36,9 @@ class ScenePasswordTest : public SceneTest {
         gCheck = nullptr;
     }
     void InstallCheck() {
-        winsys_testing::RegisterModule("PASSWORD.CPL", "VerifyScreenSavePwd",
-                                       reinterpret_cast<FARPROC>(&FakeVerifyScreenSavePwd));
+        winsys_testing::RegisterModule(
+            "PASSWORD.CPL", "VerifyScreenSavePwd",
+            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakeVerifyScreenSavePwd)));
     }
     void Press() {
         WORD key = 'A';

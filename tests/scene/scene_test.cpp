@@ -4,6 +4,7 @@
 #include "scene_fixture.h"
 
 #include "platform/crt/crt_random.h"
+#include "support/real_font.h"
 
 #include <chrono>
 #include <ctime>
@@ -231,6 +232,7 @@ TEST_F(SceneTest, StarPhasesComeFromTheTimeInWholeSeconds) {
 }
 
 TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
+    RealFont font;
     // The quarter mark at 6 o'clock lands on (Xc, Yc + R).
     auto countWhite = [this](int left, int top, int right, int bottom) {
         int n = 0;
@@ -273,7 +275,9 @@ TEST_F(SceneTest, FramesPresentedByWhatChangedShowExactlyWhatTheWholeFrameWould)
 }
 
 TEST_F(SceneTest, ARefusedModeGivesOneBoxAndTouchesNothing) {
-    settings.ColorDepth = 8;
+    // Larger than the 1920 x 1080 desktop.
+    settings.ResHor = 2560;
+    settings.ResVert = 1440;
     CreateScene();
     EXPECT_EQ(boxes, (std::vector<Box>{{"Error SetDisplayMode", "ERROR"}}));
     EXPECT_FALSE(winsys_testing::ScreenSaverRunning());

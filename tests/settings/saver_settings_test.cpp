@@ -6,6 +6,8 @@
 #include "settings/SaverSettingsTable.h"
 
 #include <climits>
+#include <string>
+#include <utility>
 #include <functional>
 #include <vector>
 
@@ -72,7 +74,7 @@ std::string Line(const char* name, unsigned value) {
 
 // A stored key whose every value differs from the record `Before()` below, with flag_defres off
 // so that the stored mode is the one used.
-const int kStored[] = {1, 1, 1, 1, 200, 0, 800, 600, 16, 700, 100, 80, 0x123456, 7};
+const int kStored[] = {1, 1, 1, 1, 200, 0, 800, 600, 16, 700, 100, 80, 0x123456, 2};
 TSaverSettings Stored() {
     TSaverSettings s;
     for (std::size_t i = 0; i < Fields().size(); ++i) {
@@ -137,9 +139,8 @@ TEST_F(SaverSettingsTest, AnExistingKeyIsTakenAsStoredAndNotWritten) {
     TSaverSettings stored = Stored();
     for (const Field& f : Fields())
         EXPECT_EQ(Get(f, s), Get(f, stored)) << f.name;
-    // No range is checked: 800x600x16 though the desktop lists no such mode, speed 7.
+    // 800x600x16 though the desktop lists no such mode.
     EXPECT_EQ(s.ResHor, 800);
-    EXPECT_EQ(s.SetSpeed, 7);
     EXPECT_EQ(ReadKeyFile(), file);
 }
 
@@ -249,7 +250,7 @@ TEST_F(SaverSettingsTest, ALaterValueMissingFromAnOlderFileReadsAsItsDefault) {
 
     WriteKey(StoredLines());
     EXPECT_TRUE(later.Read(reg, s));
-    EXPECT_EQ(s.SetSpeed, 7);
+    EXPECT_EQ(s.SetSpeed, 2);
 
     WriteKey(StoredLines("SetSpeed") + "\"SetSpeed\"=\"1\"\n");
     EXPECT_EQ(RegistryError([&] { later.Read(reg, s); }), "Invalid data type for 'SetSpeed'");
@@ -303,6 +304,119 @@ TEST_F(SaverSettingsTest, RangesFollowTheModeAndTheClock) {
     EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(tiny).Clamp(65), 70);
     EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(tiny).Clamp(100), 60);
     EXPECT_EQ(SaverSetting(&TSaverSettings::clockRad).Range(fixed).Clamp(1000), 260);
+}
+
+// A value outside what the program's writers make (a file edited by hand or by another program)
+// is read into its range, in the mode read with it; the file stays as it is.
+TEST_F(SaverSettingsTest, OutOfRangeValuesAreBroughtIntoRangeOnLoad) {
+    using Changes = std::vector<std::pair<const char*, int>>;
+    struct Case {
+        Changes stored;
+        int TSaverSettings::*field;
+        int loaded;
+    };
+    const Case cases[] = {
+        {{{"Gamma", 300}}, &TSaverSettings::Gamma, 256},
+        {{{"Gamma", -1}}, &TSaverSettings::Gamma, 0},
+        {{{"SetSpeed", 7}}, &TSaverSettings::SetSpeed, 1},
+        {{{"SetSpeed", -1}}, &TSaverSettings::SetSpeed, 1},
+        {{{"ColorDepth", 8}}, &TSaverSettings::ColorDepth, 24}, // the desktop's
+        {{{"ColorDepth", 20}}, &TSaverSettings::ColorDepth, 24},
+        {{{"ColorClock", -1}}, &TSaverSettings::ColorClock, 0},
+        {{{"ColorClock", 0x1000000}}, &TSaverSettings::ColorClock, 0xFFFFFF},
+        {{{"clockRad", 10}}, &TSaverSettings::clockRad, 70},
+        {{{"clockRad", 1000}}, &TSaverSettings::clockRad, 260}, // 600 / 2 - 40
+        // A mode too small for the smallest clock keeps the smallest.
+        {{{"ResVert", 200}, {"clockRad", 100}}, &TSaverSettings::clockRad, 70},
+        {{{"clockX", 5000}}, &TSaverSettings::clockX, 700}, // 800 - 80 - 20
+        {{{"clockX", 0}}, &TSaverSettings::clockX, 100},
+        {{{"clockY", 9999}}, &TSaverSettings::clockY, 500},
+        // The centre is kept within the radius as it is after its own correction.
+        {{{"clockRad", 1000}, {"clockX", 700}}, &TSaverSettings::clockX, 520},
+        // In the desktop's mode, the clock's bounds are the desktop's.
+        {{{"flag_defres", 1}, {"clockX", 5000}}, &TSaverSettings::clockX, 1280 - 100},
+        {{{"flag_defres", 1}, {"ColorDepth", 8}}, &TSaverSettings::ColorDepth, 24},
+        // The mode's size is kept: its users fall back to the desktop's for one they lack.
+        {{{"ResHor", 1920}}, &TSaverSettings::ResHor, 1920},
+    };
+    for (const Case& c : cases) {
+        std::string lines;
+        for (std::size_t i = 0; i < Fields().size(); ++i) {
+            int value = kStored[i];
+            for (const auto& [name, changed] : c.stored)
+                if (std::string(name) == Fields()[i].name) value = changed;
+            lines += Line(Fields()[i].name, static_cast<unsigned>(value));
+        }
+        WriteKey(lines);
+        const std::string file = ReadKeyFile();
+        const char* name = SaverSetting(c.field).Name;
+        SCOPED_TRACE(std::string(name) + " stored as " + std::to_string(c.stored.back().second));
+        TSaverSettings s = Before();
+        LoadSettings(reg, s);
+        EXPECT_EQ(s.*c.field, c.loaded);
+        EXPECT_EQ(ReadKeyFile(), file);
+    }
+}
+
+// The dialog must offer a complete, valid set to save: a value that cannot be read takes its
+// default, the others are read as stored, and the first value's error is still raised.
+TEST_F(SaverSettingsTest, ForEditingAnUnreadableValueTakesItsDefaultAndTheRestAreRead) {
+    const auto Erase = [](std::string lines, const std::string& line) {
+        return lines.erase(lines.find(line), line.size());
+    };
+    struct Case {
+        const char* what;
+        std::string file;
+        std::string error;
+        std::vector<std::pair<const char*, int>> defaulted; // on top of the stored values
+        bool allDefaults = false;
+    };
+    const std::string header = "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\n";
+    const std::vector<Case> cases = {
+        // Its default, 90, is then kept clear of the edge by the stored radius of 80.
+        {"a value missing",
+         header + StoredLines("clockY"),
+         "Failed to get data for 'clockY'",
+         {{"clockY", 100}}},
+        {"the first value missing",
+         header + StoredLines("flag_clock"),
+         "Failed to get data for 'flag_clock'",
+         {{"flag_clock", 1}}},
+        {"text for a number",
+         header + StoredLines("Gamma") + "\"Gamma\"=\"200\"\n",
+         "Invalid data type for 'Gamma'",
+         {{"Gamma", 256}}},
+        {"two values unreadable: the first one's error",
+         header + Erase(StoredLines("SetSpeed"), Line("ResHor", 800)) +
+             "\"ResHor\"=\"800\"\n\"SetSpeed\"=dword:0000",
+         "Invalid data type for 'ResHor'",
+         {{"ResHor", 1280}, {"SetSpeed", 1}}},
+        {"a NUL in a line",
+         header + StoredLines("ColorClock") + "\"ColorClock\"=dword:0\0\n",
+         "Failed to get data for 'ColorClock'",
+         {{"ColorClock", 33023}}},
+        {"empty", "", "Failed to get data for 'flag_clock'", {}, true},
+        {"random bytes",
+         std::string("\x8f\x01\xff\x00rG\x7f\n\x13", 9),
+         "Failed to get data for 'flag_clock'",
+         {},
+         true},
+    };
+    TSaverSettings defaults;
+    SetDefaultSettings(defaults);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteKeyFile(c.file);
+        TSaverSettings s = Before();
+        EXPECT_EQ(RegistryError([&] { LoadSettingsForEditing(reg, s); }), c.error);
+        TSaverSettings expected = c.allDefaults ? defaults : Stored();
+        for (const auto& [name, value] : c.defaulted)
+            for (const TSettingRow& row : SaverSettingsTable())
+                if (std::string(row.Name) == name) row.Set(expected, value);
+        for (const Field& f : Fields())
+            EXPECT_EQ(Get(f, s), Get(f, expected)) << f.name;
+        EXPECT_EQ(ReadKeyFile(), c.file) << "reading never rewrites the file";
+    }
 }
 
 TEST_F(SaverSettingsTest, WithoutWritingAFirstRunKeepsTheDefaultsInMemoryOnly) {

@@ -4,7 +4,7 @@
 #include "shell/SaverEntry.h"
 #include "shell/SaverModes.h"
 
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 
 #include <gtest/gtest.h>
@@ -201,8 +201,9 @@ DWORD WINAPI FakePwdChangePasswordA(LPCSTR provider, HWND owner, DWORD a, DWORD 
 }
 
 TEST_F(ShellTest, PasswordModeWithoutTheEntryPointSaysSoAndCallsNothing) {
-    winsys_testing::RegisterModule("mpr.dll", "SomethingElse",
-                                   reinterpret_cast<FARPROC>(&FakePwdChangePasswordA));
+    winsys_testing::RegisterModule(
+        "mpr.dll", "SomethingElse",
+        reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakePwdChangePasswordA)));
     gPwdCall = {};
     EXPECT_EQ(Main({"/A", "7"}), 0);
     ASSERT_EQ(boxes.size(), 1u);
@@ -212,8 +213,9 @@ TEST_F(ShellTest, PasswordModeWithoutTheEntryPointSaysSoAndCallsNothing) {
 }
 
 TEST_F(ShellTest, PasswordModeCallsTheServiceWithTheProviderAndTheOwner) {
-    winsys_testing::RegisterModule("MPR.DLL", "PwdChangePasswordA",
-                                   reinterpret_cast<FARPROC>(&FakePwdChangePasswordA));
+    winsys_testing::RegisterModule(
+        "MPR.DLL", "PwdChangePasswordA",
+        reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakePwdChangePasswordA)));
     gPwdCall = {};
     EXPECT_EQ(Main({"/a", "99"}), 0);
     EXPECT_TRUE(boxes.empty());

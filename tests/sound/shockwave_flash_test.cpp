@@ -2,6 +2,7 @@
 // SDL_DISKAUDIOFILE names (set for this test, with SDL_AUDIODRIVER=disk, by its CMakeLists).
 #include "sound/ShockwaveFlash.h"
 
+#include "platform/backend/sdl/sdl_audio.h"
 #include "platform/resources/resources.h"
 #include "sound/mp3_decoder.h"
 #include "sound/test_movie.h"
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -28,8 +30,12 @@ class ShockwaveFlashTest : public testing::Test {
         ASSERT_NE(file, nullptr);
         FFile = file;
         std::filesystem::remove(FFile);
+        audioout::SetAudioBackend(FAudio.get());
     }
-    void TearDown() override { resources::Override(TShockwaveFlash::kMovieResource, {}); }
+    void TearDown() override {
+        resources::Override(TShockwaveFlash::kMovieResource, {});
+        audioout::SetAudioBackend(nullptr);
+    }
 
     // Installs a generated movie as the scene's and returns what it must sound like.
     std::vector<std::int16_t> UseMovie(std::uint16_t loops) {
@@ -41,6 +47,9 @@ class ShockwaveFlashTest : public testing::Test {
             << error;
         return pcm;
     }
+
+    // The program's own sound output.
+    std::unique_ptr<audioout::IAudioBackend> FAudio = sdlaudio::CreateBackend();
 
     std::size_t WrittenFrames() const {
         std::error_code ec;

@@ -259,4 +259,38 @@ TEST_F(DDaniTest, CreatingAgainReleasesTheEarlierSurfaces) {
     EXPECT_EQ(old->Release(), 0u); // ours was the last reference
 }
 
+TEST_F(DDaniTest, CreatingAgainWithFewerFramesKeepsNoFrameOfTheOldStrip) {
+    Open();
+    Record();
+    struct Case {
+        int height, frameHeight, frames; // the second strip
+        std::vector<std::string> errors;
+    };
+    for (const Case& c : {Case{80, 10, 8, {}}, Case{201, 1, 201, {"TOO match sprites"}}}) {
+        SCOPED_TRACE(c.frameHeight);
+        TDDani s(nullptr);
+        Make(s, 5, 80, 5);
+        s.CreateSurface();
+        ASSERT_EQ(Surfaces(s), 16);
+        IDirectDrawSurface7* stale = s.GetFrameSurface(12);
+        stale->AddRef();
+        Paint(*s.GetBitmap(), 5, c.height, Where);
+        s.SetYOffsetFrame(c.frameHeight);
+        s.CreateSurface();
+        EXPECT_EQ(s.GetCountFrame(), c.frames);
+        EXPECT_EQ(Surfaces(s), c.frames <= TDDani::MaxFrames ? c.frames : 0);
+        EXPECT_EQ(s.GetFrameSurface(12), nullptr);
+        EXPECT_EQ(stale->Release(), 0u); // ours was the last reference
+        EXPECT_EQ(errors, c.errors);
+        // The old frame is not drawn: the slot is reported empty.
+        recorder->calls.clear();
+        errors.clear();
+        s.SetNumberFrame(12);
+        s.DrawAni();
+        EXPECT_TRUE(recorder->calls.empty());
+        EXPECT_EQ(errors, std::vector<std::string>{"Error FpSurface==NULL"});
+        errors.clear();
+    }
+}
+
 } // namespace

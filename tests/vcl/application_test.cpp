@@ -1,6 +1,6 @@
-// The application object and forms, without a screen (SDL's dummy driver): the idle loop and its
-// Done flag, how closing a form ends the application, exceptions from handlers, CreateForm.
-#include "platform/vcl/vcl_application.h"
+// The application object and forms, without a screen (the headless window system): the idle loop
+// and its Done flag, how closing a form ends the application, exceptions from handlers, CreateForm.
+#include "platform/vcl/vcl_forms.h"
 #include "winsys.h"
 
 #include <gtest/gtest.h>
@@ -204,6 +204,31 @@ TEST_F(ApplicationTest, FormPropertiesReachTheWindow) {
     EXPECT_FALSE(form.Visible);
     EXPECT_FALSE(IsWindowVisible(form.Handle));
     EXPECT_TRUE(IsWindow(form.Handle));
+}
+
+TEST_F(ApplicationTest, DestroyFormsFreesTheFormsItMadeNewestFirstAndNoOther) {
+    static std::vector<int> freed;
+    static int made = 0;
+    class TRecordingForm : public TForm {
+      public:
+        explicit TRecordingForm(TComponent* Owner) : TForm(Owner), FId(++made) {}
+        ~TRecordingForm() override { freed.push_back(FId); }
+
+      private:
+        int FId;
+    };
+    freed.clear();
+    made = 0;
+    TForm own; // the test's own form: the application did not make it and must not free it
+    TRecordingForm* first = nullptr;
+    TRecordingForm* second = nullptr;
+    Application->CreateForm(first);
+    Application->CreateForm(second);
+    Application->DestroyForms();
+    EXPECT_EQ(freed, (std::vector<int>{2, 1}));
+    EXPECT_EQ(static_cast<TForm*>(Application->MainForm), nullptr);
+    own.Visible = true;
+    EXPECT_TRUE(IsWindowVisible(own.Handle));
 }
 
 } // namespace

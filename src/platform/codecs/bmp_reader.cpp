@@ -8,9 +8,11 @@ namespace bmp {
 
 namespace {
 
-constexpr DWORD BI_RGB = 0;
-constexpr DWORD BI_RLE8 = 1;
-constexpr DWORD BI_BITFIELDS = 3;
+// The header's compression field, under names of our own: <windows.h> has BI_RGB and the rest as
+// macros.
+constexpr DWORD CompressionRgb = 0;
+constexpr DWORD CompressionRle8 = 1;
+constexpr DWORD CompressionBitfields = 3;
 
 // Little-endian reads from a span whose length the caller has checked.
 std::uint16_t U16(std::span<const std::uint8_t> b, size_t at) {
@@ -32,7 +34,7 @@ struct Header {
     std::int64_t width = 0;
     std::int64_t height = 0; // negative: rows top-down
     int bitCount = 0;
-    DWORD compression = BI_RGB;
+    DWORD compression = CompressionRgb;
     DWORD colorsUsed = 0;
     DWORD masks[3] = {0, 0, 0};
     bool core = false; // colour table entries of three bytes
@@ -76,16 +78,16 @@ bool Parse(std::span<const std::uint8_t> b, size_t at, size_t bitsAt, Image& out
 
     size_t tableAt = at + h.size;
     switch (h.compression) {
-    case BI_RGB:
+    case CompressionRgb:
         if (h.bitCount != 1 && h.bitCount != 4 && h.bitCount != 8 && h.bitCount != 24 &&
             h.bitCount != 32)
             return Fail(error, std::to_string(h.bitCount) + " bits per pixel are not supported");
         break;
-    case BI_RLE8:
+    case CompressionRle8:
         if (h.bitCount != 8) return Fail(error, "run-length encoding needs 8 bits per pixel");
         if (topDown) return Fail(error, "a run-length encoded picture cannot be top-down");
         break;
-    case BI_BITFIELDS:
+    case CompressionBitfields:
         if (h.bitCount != 32) return Fail(error, "bit fields are supported for 32 bits only");
         if (h.size == 40) {
             // The masks follow a plain info header.
@@ -130,7 +132,8 @@ bool Parse(std::span<const std::uint8_t> b, size_t at, size_t bitsAt, Image& out
     const std::span<const std::uint8_t> bits = b.subspan(bitsAt);
     // Uncompressed bits must all be there before the picture is allocated.
     const std::int64_t stride = ((width * h.bitCount + 31) / 32) * 4;
-    if (h.compression != BI_RLE8 && static_cast<std::int64_t>(bits.size()) < stride * height)
+    if (h.compression != CompressionRle8 &&
+        static_cast<std::int64_t>(bits.size()) < stride * height)
         return Fail(error, "the pixel data is truncated");
     try {
         img.pixels.assign(static_cast<size_t>(img.pitch) * static_cast<size_t>(height), 0);
@@ -138,7 +141,7 @@ bool Parse(std::span<const std::uint8_t> b, size_t at, size_t bitsAt, Image& out
         return Fail(error, "out of memory");
     }
 
-    if (h.compression == BI_RLE8) {
+    if (h.compression == CompressionRle8) {
         // Runs fill rows from the bottom; pixels no command reaches keep index 0, pixels past a
         // row's end are dropped.
         size_t p = 0;

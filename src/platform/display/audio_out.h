@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace audioout {
@@ -27,6 +28,29 @@ class AudioSource {
     virtual void Fill(std::int16_t* samples, std::size_t frames) noexcept = 0;
 };
 
+// An open output device of a backend: pulls from its source until it is destroyed. Its destructor
+// returns only when Fill is not running and will not be called again; what was still queued for
+// the hardware is dropped.
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+};
+
+// What plays sound on this system (the program installs the SDL backend's).
+class IAudioBackend {
+  public:
+    virtual ~IAudioBackend() = default;
+    // Opens the default device for `format` (already checked) and starts pulling from `source`.
+    // Null, with a sentence saying why in `error`, when there is no device to play on.
+    virtual std::unique_ptr<AudioDevice> Open(const AudioFormat& format, AudioSource& source,
+                                              std::string& error) = 0;
+};
+
+// The installed backend, or null (no sound on this system).
+IAudioBackend* GetAudioBackend();
+// Installs a backend; nullptr removes it. The caller keeps ownership.
+void SetAudioBackend(IAudioBackend* backend);
+
 // The default output device, open or closed. Open and Close are called from one thread (the user
 // interface's).
 class AudioOut {
@@ -42,18 +66,11 @@ class AudioOut {
     bool Open(const AudioFormat& format, AudioSource& source, std::string& error);
     // Stops the device. When it returns, Fill is not running and will not be called again, and
     // what was still queued for the hardware is dropped. Harmless when nothing is open.
-    void Close();
-    bool IsOpen() const { return FDevice != 0; }
-
-    // What the audio thread needs to reach the source; written only while no device is open.
-    struct Binding {
-        AudioSource* Source = nullptr;
-        std::size_t FrameBytes = 0;
-    };
+    void Close() { FDevice.reset(); }
+    bool IsOpen() const { return FDevice != nullptr; }
 
   private:
-    std::uint32_t FDevice = 0;
-    Binding FBinding;
+    std::unique_ptr<AudioDevice> FDevice;
 };
 
 } // namespace audioout

@@ -5,14 +5,21 @@
 #include <algorithm>
 
 namespace {
+// No display at all: nothing to list, nothing to open.
+class NoDisplayBackend final : public IDisplayBackend {
+  public:
+    std::vector<DisplayDesc> Displays() override { return {}; }
+    std::unique_ptr<IPresenter> OpenPresenter(int, HWND, int, int, int) override {
+        return nullptr;
+    }
+};
+
+NoDisplayBackend gNone;
 IDisplayBackend* gInstalled = nullptr;
-std::unique_ptr<IDisplayBackend> gDefault;
 } // namespace
 
 IDisplayBackend& GetDisplayBackend() {
-    if (gInstalled) return *gInstalled;
-    if (!gDefault) gDefault = CreateDefaultDisplayBackend();
-    return *gDefault;
+    return gInstalled ? *gInstalled : gNone;
 }
 
 void SetDisplayBackend(IDisplayBackend* backend) { gInstalled = backend; }

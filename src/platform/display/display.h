@@ -1,6 +1,6 @@
 // The seam between the software DirectDraw and whatever shows its frames: the list of displays
-// with their desktop modes, and a presenter per opened full-screen mode. The program uses the
-// SDL backend; tests install the memory backend (memory_display.h).
+// with their desktop modes, and a presenter per opened full-screen mode. The program installs the
+// SDL backend at start; tests install the memory backend (memory_display.h).
 #pragma once
 
 #include "wintypes.h"
@@ -63,13 +63,11 @@ class IDisplayBackend {
     virtual bool SupportsGamma() { return true; }
 };
 
-// The backend in use. Until one is installed, the program's default (SDL) backend is created on
-// first use.
+// The backend in use: the one installed at start (the program's SDL backend, a hack's host window,
+// a test's memory display), or one without any display until then.
 IDisplayBackend& GetDisplayBackend();
-// Installs a backend (tests); nullptr goes back to the default. The caller keeps ownership.
+// Installs a backend; nullptr goes back to none. The caller keeps ownership.
 void SetDisplayBackend(IDisplayBackend* backend);
-// Creates the program's default backend; defined by the SDL backend.
-std::unique_ptr<IDisplayBackend> CreateDefaultDisplayBackend();
 
 // The display modes that can be opened on a display: depth 16, 24 or 32, and a size the display
 // lists, one of 800x600, 1024x768, 1152x864, 1280x1024 that fits the desktop, or the desktop's own.

@@ -2,6 +2,7 @@
 #include "platform/gdi/gdi_dc.h"
 
 #include "platform/display/display.h"
+#include "platform/display/window_system.h"
 #include "platform/pixels/pixel_format.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ HGDIOBJ__ gStockObjects[] = {
     {HGDIOBJ__::Kind::Font, 0, 13, 0, true},
     {HGDIOBJ__::Kind::Font, 0, 13, 0, true}, // SYSTEM_FONT
 };
-
-gdi::WindowDCHooks gHooks = gdi::DefaultWindowDCHooks();
 
 bool Inside(HDC dc, int x, int y) {
     return dc && dc->bits && x >= 0 && y >= 0 && x < dc->width && y < dc->height;
@@ -79,10 +78,6 @@ HGDIOBJ__& CurrentBrush(HDC dc) {
     return dc->brush ? *dc->brush : gStockObjects[WHITE_BRUSH];
 }
 
-void SetWindowDCHooks(WindowDCHooks hooks) {
-    gHooks = hooks;
-}
-
 } // namespace gdi
 
 HGDIOBJ GetStockObject(int index) {
@@ -93,7 +88,8 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HDC GetDC(HWND window) {
-    if (window) return gHooks.get ? gHooks.get(window) : nullptr;
+    // Other programs' windows have contexts of their own; ours are drawn through DirectDraw.
+    if (window) return GetWindowSystem().GetWindowDC(window);
     // The screen: no pixels, but the desktop's mode for GetDeviceCaps.
     const auto displays = GetDisplayBackend().Displays();
     HDC dc = new HDC__;
@@ -107,7 +103,7 @@ HDC GetDC(HWND window) {
 
 int ReleaseDC(HWND window, HDC dc) {
     if (!dc) return 0;
-    if (window) return gHooks.release ? gHooks.release(window, dc) : 0;
+    if (window) return GetWindowSystem().ReleaseWindowDC(window, dc);
     if (dc->onRelease) dc->onRelease(*dc);
     delete dc;
     return 1;

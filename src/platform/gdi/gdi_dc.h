@@ -57,12 +57,4 @@ HGDIOBJ__& CurrentPen(HDC dc);
 void AddDrawn(HDC dc, int left, int top, int right, int bottom);
 HGDIOBJ__& CurrentBrush(HDC dc);
 
-// Window device contexts other than the screen's are provided by the windowing backend.
-struct WindowDCHooks {
-    HDC (*get)(HWND window) = nullptr;
-    int (*release)(HWND window, HDC dc) = nullptr;
-};
-void SetWindowDCHooks(WindowDCHooks hooks);
-// The hooks a context of a window starts with: the windowing backend's (winsys_window.cpp).
-WindowDCHooks DefaultWindowDCHooks();
 } // namespace gdi

@@ -1,76 +1,42 @@
-// Text on device contexts: the context's "default font" is DejaVu Sans at 13 pixels (a selected
-// font may ask for another size of it), rendered
-// with SDL_ttf into an alpha mask and blended in the text colour. Masks of recent strings are
-// kept, so a line redrawn every frame (the frame rate) is rasterised only when it changes.
+// Text on device contexts: the context's "default font" comes from the installed font renderer
+// as a coverage mask, blended here in the text colour; a selected font of another size scales
+// that mask. Masks of recent strings are kept, so a line redrawn every frame (the frame rate) is
+// rasterised only when it changes.
+#include "platform/display/font.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/pixels/pixel_format.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <list>
-#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr const char* kFontPaths[] = {
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-    "/usr/share/fonts/TTF/DejaVuSans.ttf",
-    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
-};
 constexpr std::size_t kCachedMasks = 8;
+
+// The size the renderer's default font has, in pixels.
+constexpr int kDefaultPixels = 13;
 
 struct Mask {
     std::string text;
-    int pixels = 0;
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> alpha;
+    int size = kDefaultPixels;
+    TextMask pixels;
 };
 
 struct FontState {
     std::mutex mutex;
-    bool tried = false;
-    const char* path = nullptr;
-    std::map<int, TTF_Font*> fonts; // by size in pixels
-    std::list<Mask> cache;          // most recent first
+    IFontRenderer* renderer = nullptr; // the one the cached masks came from
+    std::list<Mask> cache;             // most recent first
 };
 
 FontState& State() {
     static FontState state;
     return state;
-}
-
-TTF_Font* OpenFont(FontState& s, int pixels) {
-    if (!s.tried) {
-        s.tried = true;
-        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-            std::fprintf(stderr, "lunamere: text output is off: %s\n", TTF_GetError());
-            return nullptr;
-        }
-        for (const char* path : kFontPaths) {
-            if (TTF_Font* font = TTF_OpenFont(path, pixels)) {
-                s.path = path;
-                s.fonts[pixels] = font;
-                break;
-            }
-        }
-        if (!s.path)
-            std::fprintf(stderr, "lunamere: text output is off: no DejaVu Sans font (%s)\n",
-                         TTF_GetError());
-    }
-    if (!s.path) return nullptr;
-    const auto it = s.fonts.find(pixels);
-    if (it != s.fonts.end()) return it->second;
-    TTF_Font* font = TTF_OpenFont(s.path, pixels);
-    s.fonts[pixels] = font; // a size that cannot be had is not asked for again
-    return font;
 }
 
 // The system's text is in the Windows ANSI code page; its first 256 code points are Latin-1.
@@ -90,40 +56,58 @@ std::string Latin1ToUtf8(const char* text, int length) {
     return out;
 }
 
-const Mask* Rasterise(FontState& s, const std::string& utf8, int pixels) {
-    for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
-        if (it->text == utf8 && it->pixels == pixels) {
-            s.cache.splice(s.cache.begin(), s.cache, it);
-            return &s.cache.front();
+// The mask scaled by size / kDefaultPixels, bilinearly.
+TextMask Scaled(const TextMask& in, int size) {
+    TextMask out;
+    out.width = in.width * size / kDefaultPixels;
+    out.height = in.height * size / kDefaultPixels;
+    if (out.width <= 0 || out.height <= 0 || in.width <= 0 || in.height <= 0) return TextMask{};
+    out.alpha.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, in.width - 1);
+        y = std::clamp(y, 0, in.height - 1);
+        return in.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width) +
+                        static_cast<std::size_t>(x)];
+    };
+    for (int y = 0; y < out.height; ++y) {
+        const double fy = (y + 0.5) * in.height / out.height - 0.5;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const double wy = fy - y0;
+        for (int x = 0; x < out.width; ++x) {
+            const double fx = (x + 0.5) * in.width / out.width - 0.5;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const double wx = fx - x0;
+            const double top = at(x0, y0) * (1 - wx) + at(x0 + 1, y0) * wx;
+            const double bottom = at(x0, y0 + 1) * (1 - wx) + at(x0 + 1, y0 + 1) * wx;
+            out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                      static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(top * (1 - wy) + bottom * wy + 0.5);
         }
     }
-    TTF_Font* font = OpenFont(s, pixels);
-    if (!font) return nullptr;
-    SDL_Surface* rendered =
-        TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!rendered) return nullptr;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(rendered);
-    if (!argb) return nullptr;
+    return out;
+}
+
+const TextMask* Rasterise(FontState& s, const std::string& utf8, int size) {
+    IFontRenderer* renderer = GetFontRenderer();
+    if (renderer != s.renderer) {
+        s.cache.clear();
+        s.renderer = renderer;
+    }
+    if (!renderer) return nullptr;
+    for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
+        if (it->text == utf8 && it->size == size) {
+            s.cache.splice(s.cache.begin(), s.cache, it);
+            return &s.cache.front().pixels;
+        }
+    }
     Mask mask;
     mask.text = utf8;
-    mask.pixels = pixels;
-    mask.width = argb->w;
-    mask.height = argb->h;
-    mask.alpha.resize(static_cast<std::size_t>(argb->w) * static_cast<std::size_t>(argb->h));
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(
-            static_cast<const std::uint8_t*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x)
-            mask.alpha[static_cast<std::size_t>(y * argb->w + x)] =
-                static_cast<std::uint8_t>(row[x] >> 24);
-    }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    mask.size = size;
+    if (!renderer->Render(utf8, mask.pixels)) return nullptr;
+    if (size != kDefaultPixels) mask.pixels = Scaled(mask.pixels, size);
     s.cache.push_front(std::move(mask));
     if (s.cache.size() > kCachedMasks) s.cache.pop_back();
-    return &s.cache.front();
+    return &s.cache.front().pixels;
 }
 
 int Blend(int under, int over, int alpha) {
@@ -160,10 +144,10 @@ int lstrlenA(LPCSTR text) {
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (!dc || !text || length < 0) return FALSE;
     if (length == 0 || !dc->bits) return TRUE;
-    const int pixels = gdi::FontPixels(dc);
+    const int size = gdi::FontPixels(dc);
     FontState& s = State();
     std::lock_guard lock(s.mutex);
-    const Mask* mask = Rasterise(s, Latin1ToUtf8(text, length), pixels);
+    const TextMask* mask = Rasterise(s, Latin1ToUtf8(text, length), size);
     if (!mask) return FALSE;
     // Clip the text box to the context once; nothing outside it is touched.
     const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;

@@ -55,15 +55,12 @@ class TMemoryStream : public TStream {
     int FPosition = 0;
 };
 
-// Resource types. The built-in resources are kept by name only, so the type is not checked.
-#define RT_BITMAP (reinterpret_cast<LPCSTR>(2))
-#define RT_RCDATA (reinterpret_cast<LPCSTR>(10))
-
 // The module whose resources the program reads: the executable itself.
 extern HINSTANCE HInstance;
 
 // A read-only stream over a resource built into the executable. Throws "Resource <name> not
-// found" when there is none of that name.
+// found" when there is none of that name. The built-in resources are kept by name only, so the
+// type (RT_RCDATA, RT_BITMAP) is not checked.
 class TResourceStream : public TStream {
   public:
     TResourceStream(HINSTANCE Instance, const AnsiString& ResName, LPCSTR ResType);

@@ -1,21 +1,53 @@
 #include "platform/vcl/vcl_forms.h"
 
-#include "platform/backend/sdl/sdl_video.h"
-#include "platform/vcl/vcl_application.h"
-
-#include <SDL.h>
+#include "platform/crt/stop_signals.h"
+#include "platform/display/window_system.h"
+#include "platform/vcl/vcl_input.h"
+#include "winsys.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
-// Every live form, in creation order: the message loop finds a window's form here. Never
-// destroyed, so that a form freed late in the program's exit can still take itself out.
+
+// Every live form, in creation order: the message loop finds a window's form here, and the
+// application frees the ones it made. Never destroyed, so that a form freed late in the program's
+// exit can still take itself out.
 std::vector<TForm*>& Forms() {
     static auto* forms = new std::vector<TForm*>;
     return *forms;
 }
+
+// The class library's default title: the executable's file name without its extension.
+AnsiString DefaultTitle() {
+    std::error_code error;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error || exe.stem().empty()) return "Lunamere";
+    return exe.stem().string();
+}
+
+// A form's window, while the window system still knows it.
+HWND LiveWindow(HWND handle) {
+    return handle && GetWindowSystem().IsOwnWindow(handle) ? handle : nullptr;
+}
+
+// A form's window's place and size as the window system has them, or none.
+bool WindowBounds(HWND handle, RECT& bounds) {
+    return handle && GetWindowSystem().GetWindowBounds(handle, bounds);
+}
+
+TApplication gApplication;
+
+// On the signal watcher's thread: wakes the message loop, which then ends the program in order.
+void PostQuit() {
+    GetWindowSystem().PostQuit();
+}
+
 } // namespace
+
+TApplication* Application = &gApplication;
 
 namespace vcl_detail {
 TForm* FormOfHandle(HWND handle) {
@@ -41,7 +73,7 @@ TForm::TForm(TComponent* owner) : TComponent(owner) {
 TForm::~TForm() {
     auto& forms = Forms();
     forms.erase(std::remove(forms.begin(), forms.end(), this), forms.end());
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) SDL_DestroyWindow(w);
+    if (FHandle) GetWindowSystem().DestroyWindow(FHandle);
 }
 
 void TForm::AfterConstruction() {
@@ -55,21 +87,17 @@ void TForm::AfterConstruction() {
 
 HWND TForm::GetHandle() {
     if (FHandle) return FHandle;
-    if (!sdlvideo::Init()) return nullptr;
-    SDL_Window* w = SDL_CreateWindow(FCaption.c_str(), FLeft, FTop, std::max(FWidth, 1),
-                                     std::max(FHeight, 1), SDL_WINDOW_HIDDEN);
-    if (!w) return nullptr;
-    FHandle = sdlvideo::HandleOf(w);
+    FHandle = GetWindowSystem().CreateWindow(FCaption, FLeft, FTop, FWidth, FHeight);
+    if (!FHandle) return nullptr;
     ApplyBorder();
     return FHandle;
 }
 
 void TForm::ApplyBorder() {
-    SDL_Window* w = sdlvideo::WindowOf(FHandle);
+    HWND w = LiveWindow(FHandle);
     if (!w) return;
-    SDL_SetWindowBordered(w, FBorderStyle == bsNone ? SDL_FALSE : SDL_TRUE);
     const bool sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
-    SDL_SetWindowResizable(w, sizeable ? SDL_TRUE : SDL_FALSE);
+    GetWindowSystem().SetWindowBorder(w, FBorderStyle != bsNone, sizeable);
 }
 
 void TForm::Close() {
@@ -83,19 +111,14 @@ void TForm::Close() {
 }
 
 bool TForm::GetVisible() const {
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle))
-        return (SDL_GetWindowFlags(w) & SDL_WINDOW_SHOWN) != 0;
+    if (HWND w = LiveWindow(FHandle)) return GetWindowSystem().WindowVisible(w);
     return FVisible;
 }
 
 void TForm::SetVisible(bool value) {
     FVisible = value;
-    SDL_Window* w = value ? sdlvideo::WindowOf(GetHandle()) : sdlvideo::WindowOf(FHandle);
-    if (!w) return;
-    if (value)
-        SDL_ShowWindow(w);
-    else
-        SDL_HideWindow(w);
+    HWND w = LiveWindow(value ? GetHandle() : FHandle);
+    if (w) GetWindowSystem().ShowWindow(w, value);
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle value) {
@@ -105,65 +128,49 @@ void TForm::SetBorderStyle(TFormBorderStyle value) {
 
 void TForm::SetCaption(AnsiString value) {
     FCaption = std::move(value);
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) SDL_SetWindowTitle(w, FCaption.c_str());
+    if (HWND w = LiveWindow(FHandle)) GetWindowSystem().SetWindowCaption(w, FCaption);
 }
 
 int TForm::GetLeft() const {
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) {
-        int x = 0;
-        SDL_GetWindowPosition(w, &x, nullptr);
-        return x;
-    }
-    return FLeft;
+    RECT r{};
+    return WindowBounds(FHandle, r) ? r.left : FLeft;
 }
 
 int TForm::GetTop() const {
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) {
-        int y = 0;
-        SDL_GetWindowPosition(w, nullptr, &y);
-        return y;
-    }
-    return FTop;
+    RECT r{};
+    return WindowBounds(FHandle, r) ? r.top : FTop;
 }
 
 int TForm::GetWidth() const {
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) {
-        int width = 0;
-        SDL_GetWindowSize(w, &width, nullptr);
-        return width;
-    }
-    return FWidth;
+    RECT r{};
+    return WindowBounds(FHandle, r) ? r.right - r.left : FWidth;
 }
 
 int TForm::GetHeight() const {
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) {
-        int height = 0;
-        SDL_GetWindowSize(w, nullptr, &height);
-        return height;
-    }
-    return FHeight;
+    RECT r{};
+    return WindowBounds(FHandle, r) ? r.bottom - r.top : FHeight;
 }
 
 void TForm::SetLeft(int value) {
     FLeft = value;
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) SDL_SetWindowPosition(w, FLeft, GetTop());
+    if (HWND w = LiveWindow(FHandle)) GetWindowSystem().SetWindowPosition(w, FLeft, GetTop());
 }
 
 void TForm::SetTop(int value) {
     FTop = value;
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle)) SDL_SetWindowPosition(w, GetLeft(), FTop);
+    if (HWND w = LiveWindow(FHandle)) GetWindowSystem().SetWindowPosition(w, GetLeft(), FTop);
 }
 
 void TForm::SetWidth(int value) {
     FWidth = value;
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle))
-        SDL_SetWindowSize(w, std::max(FWidth, 1), std::max(GetHeight(), 1));
+    if (HWND w = LiveWindow(FHandle))
+        GetWindowSystem().SetWindowSize(w, std::max(FWidth, 1), std::max(GetHeight(), 1));
 }
 
 void TForm::SetHeight(int value) {
     FHeight = value;
-    if (SDL_Window* w = sdlvideo::WindowOf(FHandle))
-        SDL_SetWindowSize(w, std::max(GetWidth(), 1), std::max(FHeight, 1));
+    if (HWND w = LiveWindow(FHandle))
+        GetWindowSystem().SetWindowSize(w, std::max(GetWidth(), 1), std::max(FHeight, 1));
 }
 
 void TForm::DoKeyDown(WORD& key, TShiftState shift) {
@@ -180,4 +187,116 @@ void TForm::DoKeyPress(char& key) {
 
 void TForm::DoMouseMove(TShiftState shift, int x, int y) {
     if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+TApplication::TApplication() : TComponent(nullptr), Title(DefaultTitle()) {}
+
+TApplication::~TApplication() {
+    DestroyForms();
+}
+
+void TApplication::Initialize() {
+    GetWindowSystem().StartEvents();
+    static bool listening = false;
+    if (!listening) {
+        listening = true;
+        stopsignals::AddListener(PostQuit);
+        // A signal that came before the queue existed has found nothing to wake.
+        if (stopsignals::Requested()) PostQuit();
+    }
+}
+
+void TApplication::Adopt(TForm* form) {
+    form->FOwnedByApplication = true;
+    if (!FMainForm) {
+        FMainForm = form;
+        form->GetHandle();
+    }
+}
+
+void TApplication::Run() {
+    if (!FMainForm) return;
+    FMainForm->Show();
+    while (!FTerminated) {
+        try {
+            HandleMessage();
+        } catch (...) {
+            HandleException(this);
+        }
+    }
+}
+
+void TApplication::HandleMessage() {
+    IWindowSystem& windows = GetWindowSystem();
+    WindowEvent event;
+    if (windows.PollEvent(event)) {
+        vcl_detail::DispatchEvent(event);
+        return;
+    }
+    bool done = true;
+    if (OnIdle) OnIdle(this, done);
+    if (!done || FTerminated) return;
+    if (!windows.EventsStarted()) {
+        // No event queue at all (Initialize was never called): nothing can ever arrive, so
+        // waiting would hang the program for good. End the loop instead.
+        Terminate();
+        return;
+    }
+    if (windows.WaitEvent(event)) vcl_detail::DispatchEvent(event);
+}
+
+void TApplication::ProcessMessages() {
+    IWindowSystem& windows = GetWindowSystem();
+    WindowEvent event;
+    while (windows.PollEvent(event))
+        vcl_detail::DispatchEvent(event);
+}
+
+void TApplication::ShowException(Exception* E) {
+    if (!E) return;
+    AnsiString text = E->Message;
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
+    HWND owner = FMainForm && FMainForm->HandleAllocated() ? FMainForm->GetHandle() : nullptr;
+    MessageBoxA(owner, text.c_str(), Title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+    const std::exception_ptr current = std::current_exception();
+    if (!current) return;
+    try {
+        std::rethrow_exception(current);
+    } catch (Exception& e) {
+        if (OnException)
+            OnException(Sender, &e);
+        else
+            ShowException(&e);
+    } catch (const std::exception& e) {
+        Exception wrapped(e.what());
+        ShowException(&wrapped);
+    } catch (...) {
+        Exception wrapped("Unknown exception");
+        ShowException(&wrapped);
+    }
+}
+
+void TApplication::DestroyForms() {
+    // Newest first; a form's destructor takes it out of the list (and may free forms of its own).
+    for (;;) {
+        auto& forms = Forms();
+        const auto made = std::find_if(forms.rbegin(), forms.rend(),
+                                       [](const TForm* f) { return f->FOwnedByApplication; });
+        if (made == forms.rend()) break;
+        TForm* form = *made;
+        form->FOwnedByApplication = false;
+        delete form;
+    }
+    FMainForm = nullptr;
+    FTerminated = false;
+    OnIdle = nullptr;
+    OnException = nullptr;
+    Title = DefaultTitle();
+}
+
+void DoneApplication() {
+    Application->DestroyForms();
 }

@@ -1,9 +1,9 @@
-// Turns the display's input and window events into the events of forms: Windows virtual-key
+// Turns the window system's input and window events into the events of forms: Windows virtual-key
 // codes for key-down and key-up, characters for key-press, mouse positions, close requests.
 #pragma once
 
-union SDL_Event;
+#include "platform/display/window_system.h"
 
 namespace vcl_detail {
-void DispatchEvent(const SDL_Event& event);
+void DispatchEvent(const WindowEvent& event);
 } // namespace vcl_detail

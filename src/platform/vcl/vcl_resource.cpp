@@ -4,6 +4,7 @@
 #include "platform/resources/resources.h"
 #include "platform/vcl/vcl_classes.h"
 #include "platform/vcl/vcl_graphics.h"
+#include "winsys.h"
 
 #include <algorithm>
 #include <climits>

@@ -7,29 +7,55 @@
 #include "wintypes.h"
 
 // ---- result codes -------------------------------------------------------------------------
+// DirectDraw's own failures are documented by their number in facility 0x876; each constant is
+// checked against that number, so a slip in a hex digit cannot compile.
+constexpr HRESULT MAKE_DDHRESULT(unsigned code) {
+    return static_cast<HRESULT>(0x88760000u | code);
+}
+
 constexpr HRESULT DD_OK = 0;
 constexpr HRESULT DDENUMRET_OK = 1;
 constexpr HRESULT DDENUMRET_CANCEL = 0;
 constexpr HRESULT DDERR_GENERIC = E_FAIL;
+static_assert(DDERR_GENERIC == static_cast<HRESULT>(0x80004005u));
 constexpr HRESULT DDERR_INVALIDPARAMS = E_INVALIDARG;
+static_assert(DDERR_INVALIDPARAMS == static_cast<HRESULT>(0x80070057u));
 constexpr HRESULT DDERR_OUTOFMEMORY = E_OUTOFMEMORY;
+static_assert(DDERR_OUTOFMEMORY == static_cast<HRESULT>(0x8007000Eu));
 constexpr HRESULT DDERR_UNSUPPORTED = E_NOTIMPL;
+static_assert(DDERR_UNSUPPORTED == static_cast<HRESULT>(0x80004001u));
 constexpr HRESULT DDERR_SURFACELOST = static_cast<HRESULT>(0x887601C2u);
+static_assert(DDERR_SURFACELOST == MAKE_DDHRESULT(450));
 constexpr HRESULT DDERR_WASSTILLDRAWING = static_cast<HRESULT>(0x8876021Cu);
+static_assert(DDERR_WASSTILLDRAWING == MAKE_DDHRESULT(540));
 constexpr HRESULT DDERR_IMPLICITLYCREATED = static_cast<HRESULT>(0x8876024Cu);
+static_assert(DDERR_IMPLICITLYCREATED == MAKE_DDHRESULT(588));
 constexpr HRESULT DDERR_INCOMPATIBLEPRIMARY = static_cast<HRESULT>(0x8876005Fu);
+static_assert(DDERR_INCOMPATIBLEPRIMARY == MAKE_DDHRESULT(95));
 constexpr HRESULT DDERR_INVALIDOBJECT = static_cast<HRESULT>(0x88760082u);
+static_assert(DDERR_INVALIDOBJECT == MAKE_DDHRESULT(130));
 constexpr HRESULT DDERR_NOEXCLUSIVEMODE = static_cast<HRESULT>(0x887600E1u);
+static_assert(DDERR_NOEXCLUSIVEMODE == MAKE_DDHRESULT(225));
 constexpr HRESULT DDERR_WRONGMODE = static_cast<HRESULT>(0x8876024Bu);
+static_assert(DDERR_WRONGMODE == MAKE_DDHRESULT(587));
 constexpr HRESULT DDERR_INVALIDMODE = static_cast<HRESULT>(0x88760078u);
+static_assert(DDERR_INVALIDMODE == MAKE_DDHRESULT(120));
 constexpr HRESULT DDERR_INVALIDRECT = static_cast<HRESULT>(0x88760096u);
+static_assert(DDERR_INVALIDRECT == MAKE_DDHRESULT(150));
 constexpr HRESULT DDERR_NOTFOUND = static_cast<HRESULT>(0x887600FFu);
+static_assert(DDERR_NOTFOUND == MAKE_DDHRESULT(255));
 constexpr HRESULT DDERR_NOTLOCKED = static_cast<HRESULT>(0x88760248u);
-constexpr HRESULT DDERR_SURFACEBUSY = static_cast<HRESULT>(0x887601B2u);
+static_assert(DDERR_NOTLOCKED == MAKE_DDHRESULT(584));
+constexpr HRESULT DDERR_SURFACEBUSY = static_cast<HRESULT>(0x887601AEu);
+static_assert(DDERR_SURFACEBUSY == MAKE_DDHRESULT(430));
 constexpr HRESULT DDERR_NOCOLORKEY = static_cast<HRESULT>(0x887600D7u);
+static_assert(DDERR_NOCOLORKEY == MAKE_DDHRESULT(215));
 constexpr HRESULT DDERR_DCALREADYCREATED = static_cast<HRESULT>(0x8876026Cu);
-constexpr HRESULT DDERR_NODC = static_cast<HRESULT>(0x88760276u);
-constexpr HRESULT DDERR_NODIRECTDRAWHW = static_cast<HRESULT>(0x887601D3u);
+static_assert(DDERR_DCALREADYCREATED == MAKE_DDHRESULT(620));
+constexpr HRESULT DDERR_NODC = static_cast<HRESULT>(0x8876024Au);
+static_assert(DDERR_NODC == MAKE_DDHRESULT(586));
+constexpr HRESULT DDERR_NODIRECTDRAWHW = static_cast<HRESULT>(0x88760233u);
+static_assert(DDERR_NODIRECTDRAWHW == MAKE_DDHRESULT(563));
 
 // ---- flags ----------------------------------------------------------------------------------
 constexpr DWORD DDSCL_FULLSCREEN = 0x1;

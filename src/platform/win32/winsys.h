@@ -71,6 +71,12 @@ struct SYSTEMTIME {
 using LPSYSTEMTIME = SYSTEMTIME*;
 void GetLocalTime(LPSYSTEMTIME time);
 
+// Resource names and types given by number rather than by name; the resource types the program
+// reads its built-in pictures and sound with.
+#define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
+#define RT_BITMAP MAKEINTRESOURCEA(2)
+#define RT_RCDATA MAKEINTRESOURCEA(10)
+
 // Run-time modules: an in-process table of named modules and their entry points, standing in for
 // loadable libraries. The table knows "ddraw.dll"; tests register their own modules.
 HMODULE LoadLibraryA(LPCSTR name);

@@ -16,6 +16,8 @@ using COLORREF = DWORD;
 using LPVOID = void*;
 using LPSTR = char*;
 using LPCSTR = const char*;
+using INT_PTR = std::intptr_t;
+using ULONG_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 
@@ -43,7 +45,8 @@ using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
 using HMONITOR = HMONITOR__*;
 
-using FARPROC = void (*)();
+// What GetProcAddress returns: callers cast it to the entry point's real type.
+using FARPROC = INT_PTR(WINAPI*)();
 
 struct RECT {
     LONG left, top, right, bottom;

@@ -2,9 +2,7 @@
 // the cursor shows while the counter is 0 or more, so hiding twice needs showing twice.
 #include "winsys.h"
 
-#include "platform/backend/sdl/sdl_video.h"
-
-#include <SDL.h>
+#include "platform/display/window_system.h"
 
 #include <atomic>
 
@@ -12,7 +10,7 @@ namespace {
 std::atomic<int> gCounter{0};
 
 void Apply(int counter) {
-    if (sdlvideo::Ready()) SDL_ShowCursor(counter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+    GetWindowSystem().ShowCursor(counter >= 0);
 }
 } // namespace
 

@@ -45,9 +45,11 @@ struct Table {
             module->entries.clear();
         registered.clear();
         Module& ddraw = Ensure("ddraw.dll");
+        // Through void (*)(), the one function type every other casts to and from.
         ddraw.entries["DirectDrawEnumerateExA"] =
-            reinterpret_cast<FARPROC>(&DirectDrawEnumerateExA);
-        ddraw.entries["DirectDrawCreate"] = reinterpret_cast<FARPROC>(&DirectDrawCreate);
+            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&DirectDrawEnumerateExA));
+        ddraw.entries["DirectDrawCreate"] =
+            reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&DirectDrawCreate));
         registered[Key("ddraw.dll")] = &ddraw;
     }
 };

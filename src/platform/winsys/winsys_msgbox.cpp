@@ -1,13 +1,11 @@
-// Message boxes: SDL's own simple box on the display; a line on standard error without one.
+// Message boxes: the window system's simple box on the display; a line on standard error without
+// one.
 #include "winsys.h"
 
 #include "platform/winsys/winsys_boxes.h"
 
-#include "platform/backend/sdl/box_process.h"
-#include "platform/backend/sdl/sdl_video.h"
 #include "platform/crt/stop_signals.h"
-
-#include <SDL.h>
+#include "platform/display/window_system.h"
 
 #include <algorithm>
 #include <atomic>
@@ -70,16 +68,16 @@ std::string ReadableText(std::string_view text) {
     return out;
 }
 
-Uint32 IconFlags(UINT type) {
+MessageBoxIcon IconOf(UINT type) {
     switch (type & 0xF0) {
     case MB_ICONERROR:
-        return SDL_MESSAGEBOX_ERROR;
+        return MessageBoxIcon::Error;
     case MB_ICONWARNING:
-        return SDL_MESSAGEBOX_WARNING;
+        return MessageBoxIcon::Warning;
     case MB_ICONINFORMATION:
-        return SDL_MESSAGEBOX_INFORMATION;
+        return MessageBoxIcon::Information;
     default:
-        return 0;
+        return MessageBoxIcon::None;
     }
 }
 } // namespace
@@ -95,18 +93,13 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     }
     if (handler) return handler(owner, body, title, type);
 
-    // A box owned by one of our windows stays above it; a foreign owner (the password dialog's
-    // window of another program) cannot own our box, which then stands on its own.
     // No box once the program is asked to stop: it would only hold up the orderly end.
+    IWindowSystem& windows = GetWindowSystem();
     const bool onScreen = gOnScreen.load();
-    const bool display = onScreen && sdlvideo::Init();
-    if (display && !stopsignals::Requested()) {
-        boxprocess::Showing showing;
-        if (!stopsignals::Requested() &&
-            SDL_ShowSimpleMessageBox(IconFlags(type), title.c_str(), body.c_str(),
-                                     sdlvideo::WindowOf(owner)) == 0)
-            return IDOK;
-    }
+    const bool display = onScreen && windows.Open();
+    if (display && !stopsignals::Requested() &&
+        windows.ShowMessageBox(owner, IconOf(type), title, body))
+        return IDOK;
     std::string line = title + ": " + full;
     if (onScreen && !display)
         line += " (no X display could be opened: DISPLAY must name one, such as DISPLAY=:0)";

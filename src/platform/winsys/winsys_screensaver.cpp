@@ -3,7 +3,7 @@
 // bindings (switching windows or workspaces) do not act behind the saver.
 #include "winsys.h"
 
-#include "platform/backend/sdl/sdl_video.h"
+#include "platform/display/window_system.h"
 
 #include <atomic>
 
@@ -15,7 +15,7 @@ BOOL SystemParametersInfoA(UINT action, UINT param, LPVOID data, UINT) {
     if (action != SPI_SETSCREENSAVERRUNNING) return FALSE;
     const bool previous = gRunning.exchange(param != 0);
     if (data) *static_cast<BOOL*>(data) = previous ? TRUE : FALSE;
-    sdlvideo::SetScreenSaverRunning(param != 0);
+    GetWindowSystem().SetScreenSaverRunning(param != 0);
     return TRUE;
 }
 

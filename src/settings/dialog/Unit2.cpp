@@ -2,6 +2,7 @@
 
 #include "settings/DesktopMode.h"
 #include "settings/SaverSettingsTable.h"
+#include "platform/vcl/registry.h"
 
 #include "gdi.h"
 #include "winsys.h"
@@ -129,7 +130,15 @@ void TForm2::FormCreate(TObject*) {
         Label9.Font.Color = clInactiveCaption;
         Memo2.Font.Color = clInactiveCaption;
     }
-    LoadSettings(SetReg1, FSettings);
+    // A value that cannot be read is reported as the registry reports it, and the dialog opens
+    // all the same, on its default and the stored values for the rest, so that OK saves a
+    // complete, valid set.
+    try {
+        LoadSettingsForEditing(SetReg1, FSettings);
+    } catch (const ERegistryException&) {
+        ShowSettings();
+        throw;
+    }
     ShowSettings();
 }
 

@@ -450,7 +450,3 @@ class SdlDisplayBackend final : public IDisplayBackend {
 std::unique_ptr<IDisplayBackend> CreateSdlDisplayBackend(SdlPresenterChoice choice) {
     return std::make_unique<SdlDisplayBackend>(std::move(choice));
 }
-
-std::unique_ptr<IDisplayBackend> CreateDefaultDisplayBackend() {
-    return CreateSdlDisplayBackend({});
-}

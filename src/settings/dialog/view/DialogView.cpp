@@ -5,7 +5,7 @@
 
 #include "platform/backend/x11/x11_lost_display.h"
 #include "platform/pixels/pixel_format.h"
-#include "platform/vcl/vcl_application.h"
+#include "platform/vcl/vcl_forms.h"
 #include "platform/vcl/vcl_graphics.h"
 
 #include <FL/Fl.H>
