@@ -67,9 +67,7 @@ void TDDani::Create1Surface(int i, int width, int height) {
         const int y = static_cast<int>(top);
         frame.GetCanvas()->CopyRect(Rect(0, 0, pictureWidth, FYOffsetFrame), FBitmap->GetCanvas(),
                                     Rect(0, y, pictureWidth, y + FYOffsetFrame));
-        TCanvas canvas;
-        canvas.SetHandle(dc);
-        canvas.StretchDraw(Rect(0, 0, width, height), &frame);
+        CopyPicture(dc, width, height, &frame);
     }
     FpSurface[i]->ReleaseDC(dc);
 }

@@ -46,12 +46,17 @@ void TDDbmp::CreateSurface() {
     if (FLastResult != DD_OK) return Fail("Error FpSurface->GetDC (BMP)", true);
 
     // The picture is converted to the display's format here, once; frames only copy it.
-    TCanvas canvas;
-    canvas.SetHandle(dc);
-    if (FStretching)
-        canvas.StretchDraw(Rect(0, 0, FStretchWidth, FStretchHeight), FBitmap);
-    else
-        canvas.Draw(0, 0, FBitmap);
+    if (FStretchQuality != sqNearest) {
+        CopyPicture(dc, FStretching ? FStretchWidth : FBitmap->GetWidth(),
+                    FStretching ? FStretchHeight : FBitmap->GetHeight(), FBitmap);
+    } else {
+        TCanvas canvas;
+        canvas.SetHandle(dc);
+        if (FStretching)
+            canvas.StretchDraw(Rect(0, 0, FStretchWidth, FStretchHeight), FBitmap);
+        else
+            canvas.Draw(0, 0, FBitmap);
+    }
     FpSurface->ReleaseDC(dc);
 }
 

@@ -8,6 +8,14 @@
 #include "platform/vcl/vcl_controls.h"
 #include "platform/vcl/vcl_graphics.h"
 
+// How CreateSurface makes a stretched picture into its surface, once.
+enum TStretchQuality {
+    sqNearest,     // rows and columns repeated or dropped, no colour made up: the classic look
+    sqSmooth,      // filtered (GDI's HALFTONE), for an opaque picture
+    sqSmoothKeyed, // filtered apart from the key, the picture's (frame's) top-left colour: edges
+                   // stay exact, no key colour or blend with it appears inside the picture
+};
+
 class TDDsprite : public TCustomControl {
   public:
     // Frees the picture; the sprites release their surfaces first.
@@ -37,11 +45,17 @@ class TDDsprite : public TCustomControl {
     void SetStretchWidth(int Value) { FStretchWidth = Value; }
     int GetStretchHeight() const { return FStretchHeight; }
     void SetStretchHeight(int Value) { FStretchHeight = Value; }
+    TStretchQuality GetStretchQuality() const { return FStretchQuality; }
+    void SetStretchQuality(TStretchQuality Value) { FStretchQuality = Value; }
 
   protected:
     explicit TDDsprite(TComponent* Owner);
     // The design-time look: the picture at the control's top-left corner.
     void Paint() override;
+    // Draws `Picture` into the rectangle (0, 0, Width, Height) of a new surface's context, as
+    // StretchQuality asks. A keyed copy first fills the rectangle with the key colour, so what the
+    // picture leaves uncovered is keyed out.
+    void CopyPicture(HDC DC, int Width, int Height, TBitmap* Picture) const;
 
     IDirectDraw7* FDD = nullptr;            // borrowed from the device
     TBitmap* FBitmap;                       // owned
@@ -61,4 +75,5 @@ class TDDsprite : public TCustomControl {
     int FStretchWidth = 0;
     int FStretchHeight = 0;
     bool FStretching = false;
+    TStretchQuality FStretchQuality = sqNearest;
 };

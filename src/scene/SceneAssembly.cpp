@@ -45,8 +45,9 @@ void CropFrames(TBitmap* bitmap, const scene::Crop& crop, int frames) {
 }
 
 // Sizes a single picture for its place, gives it its surface and puts it there.
-void PlacePicture(TDDbmp* sprite, const scene::Place& place, bool keyed) {
+void PlacePicture(TDDbmp* sprite, const scene::Place& place, bool keyed, TStretchQuality quality) {
     sprite->SetStretching(true);
+    sprite->SetStretchQuality(quality);
     sprite->SetStretchWidth(place.width);
     sprite->SetStretchHeight(place.height);
     sprite->CreateSurface();
@@ -82,6 +83,9 @@ void TForm1::BuildSprites() {
     // The clock's pen and the frame-rate line grow with the picture on the largest screens.
     DXClock1->SetPenWidth(l.penWidth);
     DDmain1->SetFPSTextPixels(l.textPixels);
+    // Pictures are scaled once, here: filtered unless the classic nearest-pixel look is asked for.
+    const TStretchQuality opaque = FSettings.SmoothScale ? sqSmooth : sqNearest;
+    const TStretchQuality keyed = FSettings.SmoothScale ? sqSmoothKeyed : sqNearest;
 
     // Phases from the time in whole seconds: two runs started in the same second agree.
     crt::srand(static_cast<unsigned int>(std::time(nullptr)));
@@ -94,7 +98,7 @@ void TForm1::BuildSprites() {
     } else {
         LoadJpegPicture(Image1ground.get(), DDbmp1ground.get());
     }
-    PlacePicture(DDbmp1ground.get(), l.ground, false);
+    PlacePicture(DDbmp1ground.get(), l.ground, false, opaque);
 
     // The stars, each starting at its own frame of the twinkle; stretched only on the largest
     // screens.
@@ -114,6 +118,7 @@ void TForm1::BuildSprites() {
         star->SetStretching(l.starSize != scene::kStarFrameHeight);
         star->SetStretchWidth(l.starSize);
         star->SetStretchHeight(l.starSize);
+        star->SetStretchQuality(keyed);
         star->CreateSurface();
         star->SetTransparency(true);
         star->SetShowX(spot.place.x);
@@ -137,6 +142,7 @@ void TForm1::BuildSprites() {
         LoadJpegPicture(s.carrier, s.sprite);
         s.sprite->SetYOffsetFrame(s.frameHeight);
         s.sprite->SetStretching(true);
+        s.sprite->SetStretchQuality(opaque);
         s.sprite->SetStretchWidth(s.place.width);
         s.sprite->SetStretchHeight(s.place.height);
         s.sprite->CreateSurface();
@@ -146,23 +152,25 @@ void TForm1::BuildSprites() {
 
     // The seated figure and the ship, keyed on their top-left pixel. The key is read
     // from the created surface, so transparency comes after CreateSurface.
-    PlacePicture(DDbmp1mask1.get(), l.mask, true);
-    PlacePicture(DDbmp1ship.get(), l.ship, true);
+    PlacePicture(DDbmp1mask1.get(), l.mask, true, keyed);
+    PlacePicture(DDbmp1ship.get(), l.ship, true, keyed);
 
     BuildExtensions();
 }
 
 void TForm1::BuildExtensions() {
     const scene::SceneLayout& l = FLayout;
+    const TStretchQuality opaque = FSettings.SmoothScale ? sqSmooth : sqNearest;
+    const TStretchQuality keyed = FSettings.SmoothScale ? sqSmoothKeyed : sqNearest;
     if (l.rockLeft.Shown()) {
         DDbmp1rockleft->GetBitmap()->Assign(Image1rockleft->GetPicture()->GetBitmap());
         CropFrames(DDbmp1rockleft->GetBitmap(), l.rockLeft.crop, 1);
-        PlacePicture(DDbmp1rockleft.get(), l.rockLeft.place, true);
+        PlacePicture(DDbmp1rockleft.get(), l.rockLeft.place, true, keyed);
     }
     if (l.skyTop.Shown()) {
         LoadJpegPicture(Image1skytop.get(), DDbmp1skytop.get());
         CropFrames(DDbmp1skytop->GetBitmap(), l.skyTop.crop, 1);
-        PlacePicture(DDbmp1skytop.get(), l.skyTop.place, false);
+        PlacePicture(DDbmp1skytop.get(), l.skyTop.place, false, opaque);
     }
     // The sea beside and below the picture moves with the water strips, frame for frame.
     for (auto [carrier, sprite, extension] :
@@ -173,6 +181,7 @@ void TForm1::BuildExtensions() {
         CropFrames(sprite->GetBitmap(), extension.crop, scene::kWaterFrames);
         sprite->SetYOffsetFrame(extension.crop.height);
         sprite->SetStretching(true);
+        sprite->SetStretchQuality(opaque);
         sprite->SetStretchWidth(extension.place.width);
         sprite->SetStretchHeight(extension.place.height);
         sprite->CreateSurface();

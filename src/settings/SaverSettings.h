@@ -18,8 +18,9 @@ struct TSaverSettings {
     int clockX = 0; // clock centre and radius, in pixels of the display mode
     int clockY = 0;
     int clockRad = 0;
-    int ColorClock = 0; // a TColor, 0x00BBGGRR
-    int SetSpeed = 0;   // 0 slow, 1 normal, 2 fast
+    int ColorClock = 0;       // a TColor, 0x00BBGGRR
+    int SetSpeed = 0;         // 0 slow, 1 normal, 2 fast
+    bool SmoothScale = false; // scaled pictures filtered (else nearest pixel, the classic look)
 };
 
 // The company and product names of the saver's key, as both forms set them on their SetReg1.

@@ -86,6 +86,9 @@ constexpr TSettingRow kTable[] = {
      Clamps},
     // 0 slow, 1 normal, 2 fast; anything else runs at the normal speed.
     {"SetSpeed", &S::SetSpeed, FixedDefault<1>, FixedRange<0, 2>, Raises, nullptr, TakesDefault},
+    // Added after the first fourteen: a file from before it reads as smooth and stays as it is.
+    {"SmoothScale", &S::SmoothScale, FixedDefault<1>, FixedRange<0, 1>,
+     TSettingMissing::ReadsAsDefault},
 };
 
 // A name twice would have the second row overwrite the first in the store.

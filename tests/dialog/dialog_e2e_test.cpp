@@ -38,7 +38,8 @@ constexpr Point kEditY{180, 250};                 // EditY
 constexpr Point kEditRadius{341, 250};            // Edit3R
 constexpr Point kPanel{268, 196};                 // PanelColor
 constexpr Point kSetColor{338, 196};              // Button1
-constexpr Point kOk{333, 364}, kCancel{413, 364}; // Button1OK, Button1Cancel
+constexpr Point kSmooth{36, 350};                 // CheckBox4Smooth
+constexpr Point kOk{333, 388}, kCancel{413, 388}; // Button1OK, Button1Cancel
 
 std::string KeyText(const std::string& values) {
     return "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\n" + values;
@@ -165,8 +166,8 @@ TEST_F(DialogE2E, OkWritesWhatWasChangedInTheDialog) {
     // Centred on the 1280 x 1024 screen, with the client area the dialog is laid out in.
     std::string geometry;
     ASSERT_TRUE(x.Xdotool({"getwindowgeometry", std::to_string(w)}, &geometry));
-    EXPECT_NE(geometry.find("Position: 411,321"), std::string::npos) << geometry;
-    EXPECT_NE(geometry.find("Geometry: 457x381"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Position: 411,309"), std::string::npos) << geometry;
+    EXPECT_NE(geometry.find("Geometry: 457x405"), std::string::npos) << geometry;
 
     Shot("dialog-settings");
     Click(w, kShowFps);
@@ -176,6 +177,7 @@ TEST_F(DialogE2E, OkWritesWhatWasChangedInTheDialog) {
     Shot("dialog-display");
     Click(w, kRes1024); // the release puts the clock into the new mode's corner
     Click(w, kDepth32);
+    Click(w, kSmooth); // a file from before it: shown checked, its default
 
     Click(w, kTabClock);
     Shot("dialog-clock");
@@ -195,7 +197,8 @@ TEST_F(DialogE2E, OkWritesWhatWasChangedInTheDialog) {
                       Dword("TermMouse", 1) + Dword("Gamma", 200) + Dword("flag_defres", 0) +
                       Dword("ResHor", 1024) + Dword("ResVert", 768) + Dword("ColorDepth", 32) +
                       Dword("clockX", 934) + Dword("clockY", 300) + Dword("clockRad", 70) +
-                      Dword("ColorClock", 0x123456) + Dword("SetSpeed", 2)));
+                      Dword("ColorClock", 0x123456) + Dword("SetSpeed", 2) +
+                      Dword("SmoothScale", 0)));
 }
 
 TEST_F(DialogE2E, CancelLeavesTheFileAsItWas) {
@@ -273,8 +276,9 @@ TEST_F(DialogE2E, ADamagedKeyIsReportedAndOkRepairsItWhileCancelKeepsIt) {
         std::string repaired = StoredValues();
         repaired.replace(repaired.find(Dword("Gamma", 200)), Dword("Gamma", 200).size(),
                          Dword("Gamma", 256));
-        // The text is replaced where it stood; the missing speed (normal) is added at the end.
-        EXPECT_EQ(ReadKey(), KeyText(repaired));
+        // The text is replaced where it stood; the missing speed (normal) is added at the end,
+        // and after it the smooth scaling the file did not have yet (its default, on).
+        EXPECT_EQ(ReadKey(), KeyText(repaired + Dword("SmoothScale", 1)));
     }
 }
 

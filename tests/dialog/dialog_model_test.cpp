@@ -15,17 +15,20 @@
 
 namespace {
 
-const char* const kNames[] = {"flag_clock",  "flag_PlaySound", "flag_fps",   "TermMouse",  "Gamma",
-                              "flag_defres", "ResHor",         "ResVert",    "ColorDepth", "clockX",
-                              "clockY",      "clockRad",       "ColorClock", "SetSpeed"};
+const char* const kNames[] = {"flag_clock", "flag_PlaySound", "flag_fps",   "TermMouse",
+                              "Gamma",      "flag_defres",    "ResHor",     "ResVert",
+                              "ColorDepth", "clockX",         "clockY",     "clockRad",
+                              "ColorClock", "SetSpeed",       "SmoothScale"};
 
-// A stored key: all fourteen values, a fixed 800 x 600 x 16 mode unless a case says otherwise.
+// A stored key: every value, a fixed 800 x 600 x 16 mode unless a case says otherwise; a value
+// erased from the map is missing from the file.
 using Values = std::map<std::string, long long>;
 Values Stored(Values changes = {}) {
-    Values v = {{"flag_clock", 1},        {"flag_PlaySound", 1}, {"flag_fps", 1}, {"TermMouse", 1},
-                {"Gamma", 200},           {"flag_defres", 0},    {"ResHor", 800}, {"ResVert", 600},
-                {"ColorDepth", 16},       {"clockX", 700},       {"clockY", 100}, {"clockRad", 80},
-                {"ColorClock", 0x123456}, {"SetSpeed", 1}};
+    Values v = {{"flag_clock", 1},        {"flag_PlaySound", 1}, {"flag_fps", 1},
+                {"TermMouse", 1},         {"Gamma", 200},        {"flag_defres", 0},
+                {"ResHor", 800},          {"ResVert", 600},      {"ColorDepth", 16},
+                {"clockX", 700},          {"clockY", 100},       {"clockRad", 80},
+                {"ColorClock", 0x123456}, {"SetSpeed", 1},       {"SmoothScale", 1}};
     for (const auto& [name, value] : changes)
         v[name] = value;
     return v;
@@ -34,6 +37,7 @@ Values Stored(Values changes = {}) {
 std::string Lines(const Values& v) {
     std::string lines;
     for (const char* name : kNames) {
+        if (!v.count(name)) continue;
         char line[96];
         std::snprintf(line, sizeof line, "\"%s\"=dword:%08x\n", name,
                       static_cast<unsigned>(v.at(name)));
@@ -337,8 +341,10 @@ TEST_F(DialogModelTest, AStoredClockOffLeavesTheClockControlsEnabled) {
 }
 
 TEST_F(DialogModelTest, TheRestOfTheStoredValuesAreShown) {
-    TForm2& f = CreateWith(Stored({{"flag_PlaySound", 0}, {"TermMouse", 0}}));
+    TForm2& f = CreateWith(Stored({{"flag_PlaySound", 0}, {"TermMouse", 0}, {"SmoothScale", 0}}));
     EXPECT_FALSE(f.CheckBox1PlaySound.GetChecked());
+    EXPECT_FALSE(f.CheckBox4Smooth.GetChecked());
+    EXPECT_FALSE(f.GetSettings().SmoothScale);
     EXPECT_TRUE(f.CheckBox2ShowFPS.GetChecked());
     EXPECT_TRUE(f.RadioButton4Key.GetChecked());
     EXPECT_FALSE(f.RadioButton3KeyMouse.GetChecked());
@@ -386,7 +392,9 @@ TEST_F(DialogModelTest, TheFirstRunShowsAndStoresTheDefaults) {
     EXPECT_EQ(f.Edit1X.Text, "1190");
     EXPECT_EQ(f.EditY.Text, "90");
     EXPECT_EQ(f.Edit3R.Text, "70");
+    EXPECT_TRUE(f.CheckBox4Smooth.GetChecked());
     EXPECT_EQ(Saved()["ColorClock"], 33023);
+    EXPECT_EQ(Saved()["SmoothScale"], 1);
 }
 
 // ---- the user's actions ---------------------------------------------------------------------
@@ -534,9 +542,12 @@ TEST_F(DialogModelTest, TheColourComesFromThePickerOnlyWhenAccepted) {
 // ---- Default Setting, OK and Cancel ---------------------------------------------------------
 
 TEST_F(DialogModelTest, DefaultSettingThenCancelLeavesTheFileUnchanged) {
-    TForm2& f = CreateWith(Stored({{"flag_clock", 0}, {"Gamma", 40}, {"SetSpeed", 0}}));
+    TForm2& f =
+        CreateWith(Stored({{"flag_clock", 0}, {"Gamma", 40}, {"SetSpeed", 0}, {"SmoothScale", 0}}));
     const std::string before = ReadKeyFile();
+    EXPECT_FALSE(f.CheckBox4Smooth.GetChecked());
     f.Button1Default.UserClick();
+    EXPECT_TRUE(f.CheckBox4Smooth.GetChecked());
     EXPECT_TRUE(f.RadioButton13desktop.GetChecked());
     EXPECT_TRUE(f.RadioButton2Normal.GetChecked());
     EXPECT_TRUE(f.CheckBox3Showclock.GetChecked());
@@ -550,8 +561,12 @@ TEST_F(DialogModelTest, DefaultSettingThenCancelLeavesTheFileUnchanged) {
     EXPECT_EQ(ReadKeyFile(), before);
 }
 
-TEST_F(DialogModelTest, OkWritesExactlyTheFourteenValues) {
-    TForm2& f = CreateWith(Stored());
+// A file from before SmoothScale shows it checked (its default) and gets it, last, on OK.
+TEST_F(DialogModelTest, OkWritesExactlyEveryValue) {
+    Values older = Stored();
+    older.erase("SmoothScale");
+    TForm2& f = CreateWith(older);
+    EXPECT_TRUE(f.CheckBox4Smooth.GetChecked());
     f.ColorDialog1.Picker = [](TColor& c) {
         c = 0x0000FF;
         return true;
@@ -565,6 +580,7 @@ TEST_F(DialogModelTest, OkWritesExactlyTheFourteenValues) {
     f.RadioButton81152x864.UserMouseUp(mbLeft, 3, 3);
     f.RadioButton11_24.UserClick();
     f.TrackBar1.UserMove(128);
+    f.CheckBox4Smooth.UserClick();
     f.PageControl1.UserSelectPage(2);
     f.Button1.UserClick();
     f.EditY.Text = "";
@@ -587,7 +603,8 @@ TEST_F(DialogModelTest, OkWritesExactlyTheFourteenValues) {
                                         {"clockY", 400},
                                         {"clockRad", 70},
                                         {"ColorClock", 0x0000FF},
-                                        {"SetSpeed", 2}}));
+                                        {"SetSpeed", 2},
+                                        {"SmoothScale", 0}}));
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -85,10 +85,11 @@ class SceneTest : public ::testing::Test {
         s.clockY = 90;
         s.ColorClock = 0x80FF;
         s.SetSpeed = 1;
+        s.SmoothScale = true;
         return s;
     }
 
-    // Writes all fourteen values, in the loader's order; `skip` leaves one out.
+    // Writes every value, in the loader's order; `skip` leaves one out.
     void WriteSettings(const std::string& skip = "") {
         TSetReg reg;
         reg.SetCompanyName(SaverCompanyName);
@@ -111,6 +112,7 @@ class SceneTest : public ::testing::Test {
         put("clockRad", s.clockRad);
         put("ColorClock", s.ColorClock);
         put("SetSpeed", s.SetSpeed);
+        put("SmoothScale", s.SmoothScale);
     }
 
     int ReadInt(const char* name) {

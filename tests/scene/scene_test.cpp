@@ -92,6 +92,61 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
     }
 }
 
+// Every pixel of a frame is a colour of some picture (or the black the device clears the last
+// row and column to): no key colour, and no blend of a picture with its key at a keyed edge.
+TEST_F(SceneTest, NoKeyColourOrFringeReachesTheScreen) {
+    std::vector<COLORREF> pictures = {0,
+                                      scenepics::kGround,
+                                      scenepics::kMask,
+                                      scenepics::kShip,
+                                      scenepics::kRockLeft,
+                                      scenepics::kSkyTop};
+    for (int f = 0; f < 28; ++f)
+        for (COLORREF c : {scenepics::LowWater(f), scenepics::HiLeft(f), scenepics::HiRight(f),
+                           scenepics::SeaRight(f), scenepics::SeaBelow(f)})
+            pictures.push_back(c);
+    for (int x = 400; x <= 432; ++x)
+        pictures.push_back(scenepics::GroundWide(x));
+    for (int kind = 0; kind < 6; ++kind)
+        for (int f = 0; f < 16; ++f)
+            pictures.push_back(scenepics::Star(kind, f));
+    const Mode modes[] = {{800, 600, 16},   {800, 600, 24},   {800, 600, 32},
+                          {1920, 1080, 16}, {1920, 1080, 24}, {1920, 1080, 32}};
+    for (const Mode& mode : modes) {
+        for (bool smooth : {true, false}) {
+            SCOPED_TRACE(testing::Message() << mode.width << "x" << mode.height << "x" << mode.bpp
+                                            << (smooth ? " smooth" : " nearest"));
+            settings.ResHor = mode.width;
+            settings.ResVert = mode.height;
+            settings.ColorDepth = mode.bpp;
+            settings.SmoothScale = smooth;
+            CreateScene();
+            ASSERT_TRUE(boxes.empty()) << boxes[0];
+            StopTimer();
+            Frame();
+            // The JPEG pictures are flat only to a few levels; 16 bits round (and dither) a step.
+            const int tol = mode.bpp == 16 ? 10 : 4;
+            int strays = 0;
+            for (int y = 0; y < mode.height; ++y)
+                for (int x = 0; x < mode.width; ++x) {
+                    const COLORREF c = Shown(x, y);
+                    bool known = false;
+                    for (COLORREF p : pictures)
+                        if (Near(c, p, tol)) {
+                            known = true;
+                            break;
+                        }
+                    if (!known && ++strays <= 3)
+                        ADD_FAILURE() << "stray colour " << std::hex << c << " at " << std::dec << x
+                                      << "," << y;
+                }
+            EXPECT_EQ(strays, 0);
+            Application->DestroyForms();
+            form = nullptr;
+        }
+    }
+}
+
 TEST_F(SceneTest, TheDesktopsOwnModeIsKeptWhenTheSettingsSaySo) {
     settings.flag_defres = true;
     settings.ResHor = 800; // ignored

@@ -174,9 +174,9 @@ TEST_F(SceneShapeTest, TheWorldGoesOnToTheScreensEdges) {
     EXPECT_TRUE(Near(Shown(0, 5), scenepics::kGroundBeyond, tol));
     EXPECT_TRUE(Near(Shown(2558, 5), scenepics::kGroundBeyond, tol));
     EXPECT_TRUE(Near(Shown(1280, 5), scenepics::kGround, tol));
-    // The 4:3 background starts where the picture does.
-    EXPECT_TRUE(Near(Shown(556, 300), scenepics::kGroundBeyond, tol));
-    EXPECT_TRUE(Near(Shown(564, 300), scenepics::kGround, tol));
+    // The 4:3 background starts where the picture does (the stand-in ramps over 16 columns).
+    EXPECT_TRUE(Near(Shown(540, 300), scenepics::kGroundBeyond, tol));
+    EXPECT_TRUE(Near(Shown(590, 300), scenepics::kGround, tol));
     // The rock to the bottom-left corner (its key shows the sky above it), the sea to the
     // bottom-right corner and into the picture's last columns, at the strips' frame.
     EXPECT_TRUE(Near(Shown(0, 1078), scenepics::kRockLeft, tol));

@@ -34,7 +34,8 @@ class SaverSettingsTest : public PrivateConfigTest {
     TSetReg reg;
 };
 
-// The fourteen values in the order the loader reads them, with their registry types.
+// The values in the order the loader reads them, with their registry types: the fourteen first,
+// then SmoothScale, added later.
 struct Field {
     const char* name;
     bool isBool;
@@ -58,6 +59,7 @@ const std::vector<Field>& Fields() {
         {"clockRad", false, [](TSaverSettings& s) -> int& { return s.clockRad; }, {}},
         {"ColorClock", false, [](TSaverSettings& s) -> int& { return s.ColorClock; }, {}},
         {"SetSpeed", false, [](TSaverSettings& s) -> int& { return s.SetSpeed; }, {}},
+        {"SmoothScale", true, {}, [](TSaverSettings& s) -> bool& { return s.SmoothScale; }},
     };
     return fields;
 }
@@ -74,7 +76,8 @@ std::string Line(const char* name, unsigned value) {
 
 // A stored key whose every value differs from the record `Before()` below, with flag_defres off
 // so that the stored mode is the one used.
-const int kStored[] = {1, 1, 1, 1, 200, 0, 800, 600, 16, 700, 100, 80, 0x123456, 2};
+const int kStored[] = {1, 1, 1, 1, 200, 0, 800, 600, 16, 700, 100, 80, 0x123456, 2, 0};
+constexpr std::size_t kFirstFourteen = 14;
 TSaverSettings Stored() {
     TSaverSettings s;
     for (std::size_t i = 0; i < Fields().size(); ++i) {
@@ -97,6 +100,7 @@ std::string StoredLines(const char* without = "") {
 TSaverSettings Before() {
     TSaverSettings s;
     s.flag_defres = true;
+    s.SmoothScale = true;
     s.Gamma = s.ResHor = s.ResVert = s.ColorDepth = -5;
     s.clockX = s.clockY = s.clockRad = s.ColorClock = s.SetSpeed = -5;
     return s;
@@ -108,10 +112,10 @@ TEST_F(SaverSettingsTest, AFreshRecordIsAllZero) {
         EXPECT_EQ(Get(f, s), 0) << f.name;
 }
 
-TEST_F(SaverSettingsTest, FirstRunTakesTheDefaultsAndWritesAllFourteenInOrder) {
+TEST_F(SaverSettingsTest, FirstRunTakesTheDefaultsAndWritesEveryValueInOrder) {
     TSaverSettings s;
     LoadSettings(reg, s);
-    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1};
+    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1, 1};
     std::string lines;
     for (std::size_t i = 0; i < Fields().size(); ++i) {
         EXPECT_EQ(Get(Fields()[i], s), expected[i]) << Fields()[i].name;
@@ -164,7 +168,7 @@ TEST_F(SaverSettingsTest, TheDesktopModeReplacesTheStoredOneWhenAsked) {
 }
 
 TEST_F(SaverSettingsTest, AMissingValueStopsTheLoadWhereItStands) {
-    for (std::size_t missing = 0; missing < Fields().size(); ++missing) {
+    for (std::size_t missing = 0; missing < kFirstFourteen; ++missing) {
         const char* name = Fields()[missing].name;
         SCOPED_TRACE(name);
         WriteKey(StoredLines(name));
@@ -176,6 +180,32 @@ TEST_F(SaverSettingsTest, AMissingValueStopsTheLoadWhereItStands) {
             EXPECT_EQ(Get(Fields()[i], s), Get(Fields()[i], i < missing ? stored : before))
                 << Fields()[i].name;
     }
+}
+
+// Files written before SmoothScale existed: it reads as 1 (smooth), nothing is said, and the file
+// stays as it was; once stored, its value is taken, 0 or 1.
+TEST_F(SaverSettingsTest, SmoothScaleMissingFromAnOlderFileReadsAsOne) {
+    WriteKey(StoredLines("SmoothScale"));
+    const std::string file = ReadKeyFile();
+    TSaverSettings s = Before();
+    s.SmoothScale = false;
+    LoadSettings(reg, s);
+    EXPECT_TRUE(s.SmoothScale);
+    EXPECT_EQ(s.SetSpeed, 2); // everything before it as stored
+    EXPECT_EQ(ReadKeyFile(), file);
+
+    for (bool stored : {false, true}) {
+        WriteKey(StoredLines("SmoothScale") + Line("SmoothScale", stored ? 1 : 0));
+        TSaverSettings t = Before();
+        t.SmoothScale = !stored;
+        LoadSettings(reg, t);
+        EXPECT_EQ(t.SmoothScale, stored);
+    }
+    // Written last, after the fourteen.
+    TSaverSettings u = Stored();
+    ASSERT_TRUE(WriteSettings(reg, u));
+    EXPECT_EQ(ReadKeyFile(),
+              "REGEDIT4\n\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\n" + StoredLines());
 }
 
 TEST_F(SaverSettingsTest, AKeyLackingSetSpeedLoadsUpToColorClockInAFreshRecord) {
@@ -208,16 +238,19 @@ TEST_F(SaverSettingsTest, AKeyThatCannotBeCreatedLeavesTheFormOnTheDefaults) {
     EXPECT_TRUE(std::filesystem::is_empty(home));
 }
 
-// The one table the loader, the defaults and the dialog's OK go by holds the fourteen, in the order
+// The one table the loader, the defaults and the dialog's OK go by holds every value, in the order
 // and with the types above.
-TEST_F(SaverSettingsTest, TheTableHoldsTheFourteenInWriteOrder) {
+TEST_F(SaverSettingsTest, TheTableHoldsEveryValueInWriteOrder) {
     const std::span<const TSettingRow> table = SaverSettingsTable();
     ASSERT_EQ(table.size(), Fields().size());
     TSaverSettings s = Stored();
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_STREQ(table[i].Name, Fields()[i].name);
         EXPECT_EQ(table[i].Type == TSettingType::Bool, Fields()[i].isBool) << table[i].Name;
-        EXPECT_EQ(table[i].Missing, TSettingMissing::Raises) << table[i].Name;
+        // Only a value added after the fourteen may be missing from a file.
+        EXPECT_EQ(table[i].Missing,
+                  i < kFirstFourteen ? TSettingMissing::Raises : TSettingMissing::ReadsAsDefault)
+            << table[i].Name;
         EXPECT_EQ(table[i].Get(s), Get(Fields()[i], s)) << table[i].Name;
     }
     EXPECT_EQ(&SaverSetting(&TSaverSettings::clockRad), &table[11]);
@@ -227,7 +260,7 @@ TEST_F(SaverSettingsTest, TheTableHoldsTheFourteenInWriteOrder) {
 TEST_F(SaverSettingsTest, DefaultsAreTheFirstRunValuesAndWriteNothing) {
     TSaverSettings s = Before();
     SetDefaultSettings(s);
-    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1};
+    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1, 1};
     for (std::size_t i = 0; i < Fields().size(); ++i)
         EXPECT_EQ(Get(Fields()[i], s), expected[i]) << Fields()[i].name;
     EXPECT_FALSE(std::filesystem::exists(KeyFilePath()));
@@ -422,7 +455,7 @@ TEST_F(SaverSettingsTest, ForEditingAnUnreadableValueTakesItsDefaultAndTheRestAr
 TEST_F(SaverSettingsTest, WithoutWritingAFirstRunKeepsTheDefaultsInMemoryOnly) {
     TSaverSettings s;
     LoadSettingsWithoutWriting(reg, s);
-    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1};
+    const int expected[] = {1, 1, 1, 1, 256, 1, 1280, 1024, 24, 1190, 90, 70, 33023, 1, 1};
     for (std::size_t i = 0; i < Fields().size(); ++i)
         EXPECT_EQ(Get(Fields()[i], s), expected[i]) << Fields()[i].name;
     EXPECT_TRUE(std::filesystem::is_empty(home));

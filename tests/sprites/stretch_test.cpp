@@ -1,11 +1,12 @@
-// StretchBlt in its two modes, and pixels of palette contexts, probed pixel by pixel on contexts
-// over small buffers.
+// StretchBlt and TransparentBlt in their two modes, and pixels of palette contexts, probed pixel by
+// pixel on contexts over small buffers.
 #include "gdi.h"
 #include "platform/gdi/gdi_dc.h"
 #include "platform/pixels/pixel_format.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -73,13 +74,151 @@ TEST(StretchBlt, HalftoneAveragesTheCoveredArea) {
     ASSERT_TRUE(StretchBlt(dst.dc, 0, 0, 2, 1, src.dc, 0, 0, 3, 2, SRCCOPY));
     EXPECT_EQ(GetPixel(dst.dc, 0, 0), RGB(30, 30, 30));    // (2*0 + 90) / 3
     EXPECT_EQ(GetPixel(dst.dc, 1, 0), RGB(200, 200, 200)); // (90 + 2*255) / 3
-    // Enlarging keeps the colours; 1:1 copies exactly.
+    // Enlarging blends the two source pixels around each destination centre (source positions
+    // -0.25 clamped, 0.25, 0.75, 1.25, 1.75, 2.25 clamped); 1:1 copies exactly.
     Buffer big(6, 2, 32);
     SetStretchBltMode(big.dc, HALFTONE);
     ASSERT_TRUE(StretchBlt(big.dc, 0, 0, 6, 2, src.dc, 0, 0, 3, 2, SRCCOPY));
-    EXPECT_EQ(big.ReadRow(1, 6),
-              (std::vector<COLORREF>{RGB(0, 0, 0), RGB(0, 0, 0), RGB(90, 90, 90), RGB(90, 90, 90),
-                                     RGB(255, 255, 255), RGB(255, 255, 255)}));
+    auto grey = [](int v) { return RGB(v, v, v); };
+    EXPECT_EQ(big.ReadRow(1, 6), (std::vector<COLORREF>{grey(0), grey(23), grey(68), grey(131),
+                                                        grey(214), grey(255)}));
+    Buffer same(3, 2, 32);
+    SetStretchBltMode(same.dc, HALFTONE);
+    ASSERT_TRUE(StretchBlt(same.dc, 0, 0, 3, 2, src.dc, 0, 0, 3, 2, SRCCOPY));
+    EXPECT_EQ(same.ReadRow(0, 3), src.ReadRow(0, 3));
+}
+
+// A flat colour between two 16-bit steps: COLORONCOLOR truncates every pixel to the step below;
+// HALFTONE dithers, so a 4 x 4 block mixes both steps and averages back to the colour.
+TEST(StretchBlt, HalftoneDithersOntoSixteenBits) {
+    const COLORREF colour = RGB(100, 150, 37);
+    Buffer src(8, 8, 24);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            SetPixel(src.dc, x, y, colour);
+    Buffer plain(8, 8, 16), dithered(8, 8, 16);
+    SetStretchBltMode(plain.dc, COLORONCOLOR);
+    SetStretchBltMode(dithered.dc, HALFTONE);
+    ASSERT_TRUE(StretchBlt(plain.dc, 0, 0, 8, 8, src.dc, 0, 0, 8, 8, SRCCOPY));
+    ASSERT_TRUE(StretchBlt(dithered.dc, 0, 0, 8, 8, src.dc, 0, 0, 8, 8, SRCCOPY));
+    EXPECT_EQ(pixfmt::Read(plain.bits.data(), 16), pixfmt::FromColorRef(colour, 16));
+    int sum[3] = {}, distinct = 0;
+    const DWORD first = pixfmt::Read(dithered.bits.data(), 16);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const COLORREF c = GetPixel(dithered.dc, x, y);
+            sum[0] += GetRValue(c);
+            sum[1] += GetGValue(c);
+            sum[2] += GetBValue(c);
+            distinct +=
+                pixfmt::Read(dithered.bits.data() + y * dithered.dc->pitch + x * 2, 16) != first;
+        }
+    EXPECT_GT(distinct, 0);
+    EXPECT_NEAR(sum[0] / 16.0, 100, 1.5);
+    EXPECT_NEAR(sum[1] / 16.0, 150, 1.5);
+    EXPECT_NEAR(sum[2] / 16.0, 37, 1.5);
+}
+
+// The keyed fixture: a disc on a key-coloured square, enlarged 3 times into a destination filled
+// with the key, as the sprites make their keyed surfaces. Colour and coverage are filtered apart:
+// every pixel is the key or a colour of the disc itself (no blend with the key: no fringe), and
+// the coverage the source mask gives a pixel's centre decides which.
+TEST(TransparentBlt, HalftoneKeepsTheKeysEdgeExactWithoutFringe) {
+    constexpr COLORREF key = RGB(255, 0, 255);
+    constexpr int n = 16, scale = 3, m = n * scale;
+    auto inDisc = [](int x, int y) { return (x - 7.5) * (x - 7.5) + (y - 7.5) * (y - 7.5) < 36; };
+    // The disc's colours: red 60 .. 135 across, green 100, blue 200 .. 125 down.
+    auto discColour = [](int x, int y) { return RGB(60 + 5 * x, 100, 200 - 5 * y); };
+    for (int bpp : {16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        Buffer src(n, n, 24);
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                SetPixel(src.dc, x, y, inDisc(x, y) ? discColour(x, y) : key);
+        Buffer dst(m, m, bpp);
+        const DWORD keyRaw = pixfmt::FromColorRef(key, bpp);
+        for (int y = 0; y < m; ++y)
+            for (int x = 0; x < m; ++x)
+                pixfmt::Write(dst.bits.data() + y * dst.dc->pitch + x * (bpp / 8), bpp, keyRaw);
+        SetStretchBltMode(dst.dc, HALFTONE);
+        ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, m, m, src.dc, 0, 0, n, n, key));
+
+        // 16 bits round each channel to a step either way.
+        const int slack = bpp == 16 ? 8 : 0;
+        int covered = 0, fringe = 0, wrong = 0;
+        for (int y = 0; y < m; ++y)
+            for (int x = 0; x < m; ++x) {
+                const DWORD raw =
+                    pixfmt::Read(dst.bits.data() + y * dst.dc->pitch + x * (bpp / 8), bpp);
+                const bool isKey = raw == keyRaw;
+                // The source mask, bilinearly at this pixel's centre.
+                const double sx = std::clamp((x + 0.5) / scale - 0.5, 0.0, n - 1.0);
+                const double sy = std::clamp((y + 0.5) / scale - 0.5, 0.0, n - 1.0);
+                const int x0 = static_cast<int>(sx), y0 = static_cast<int>(sy);
+                const int x1 = std::min(x0 + 1, n - 1), y1 = std::min(y0 + 1, n - 1);
+                const double fx = sx - x0, fy = sy - y0;
+                const double coverage =
+                    (1 - fy) * ((1 - fx) * inDisc(x0, y0) + fx * inDisc(x1, y0)) +
+                    fy * ((1 - fx) * inDisc(x0, y1) + fx * inDisc(x1, y1));
+                if ((coverage > 0.55 && isKey) || (coverage < 0.45 && !isKey)) ++wrong;
+                if (isKey) continue;
+                ++covered;
+                const COLORREF c = pixfmt::ToColorRef(raw, bpp);
+                if (GetGValue(c) < 100 - slack || GetGValue(c) > 100 + slack ||
+                    GetRValue(c) < 60 - slack || GetRValue(c) > 135 + slack ||
+                    GetBValue(c) < 125 - slack || GetBValue(c) > 200 + slack)
+                    ++fringe;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(fringe, 0);
+        // The disc keeps its area: 9 times the source's, give or take its rim.
+        int sourceArea = 0;
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x)
+                sourceArea += inDisc(x, y);
+        EXPECT_NEAR(covered, sourceArea * scale * scale, sourceArea * scale * scale / 10);
+        // Far from the disc the destination is left as it was, in the middle it is the picture.
+        EXPECT_EQ(pixfmt::Read(dst.bits.data(), bpp), keyRaw);
+        EXPECT_NE(pixfmt::Read(dst.bits.data() + 24 * dst.dc->pitch + 24 * (bpp / 8), bpp), keyRaw);
+    }
+}
+
+// A colour that is not the key in 24 bits but falls on it in 16 (and that dithering may push onto
+// it) is moved off it by the smallest step; key pixels stay exactly the key.
+TEST(TransparentBlt, NothingButTheKeyIsStoredAsTheKey) {
+    constexpr COLORREF key = RGB(255, 0, 255), nearKey = RGB(250, 2, 252);
+    Buffer src(8, 8, 24);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            SetPixel(src.dc, x, y, x == 0 || y == 0 ? key : nearKey);
+    for (int bpp : {16, 24, 32}) {
+        SCOPED_TRACE(bpp);
+        Buffer dst(8, 8, bpp);
+        const DWORD keyRaw = pixfmt::FromColorRef(key, bpp);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                pixfmt::Write(dst.bits.data() + y * dst.dc->pitch + x * (bpp / 8), bpp, keyRaw);
+        SetStretchBltMode(dst.dc, HALFTONE);
+        ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, 8, 8, src.dc, 0, 0, 8, 8, key));
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const DWORD raw =
+                    pixfmt::Read(dst.bits.data() + y * dst.dc->pitch + x * (bpp / 8), bpp);
+                EXPECT_EQ(raw == keyRaw, x == 0 || y == 0) << x << "," << y;
+            }
+    }
+}
+
+// COLORONCOLOR copies the picture's pixels under the destination centres, skipping the key.
+TEST(TransparentBlt, ColorOnColorSkipsTheKey) {
+    Buffer src(2, 1, 24);
+    src.Row(0, {A, B});
+    Buffer dst(4, 1, 32);
+    dst.Row(0, {H, H, H, H});
+    SetStretchBltMode(dst.dc, COLORONCOLOR);
+    ASSERT_TRUE(TransparentBlt(dst.dc, 0, 0, 4, 1, src.dc, 0, 0, 2, 1, A));
+    EXPECT_EQ(dst.ReadRow(0, 4), (std::vector<COLORREF>{H, H, B, B}));
+    EXPECT_FALSE(TransparentBlt(dst.dc, 0, 0, 4, 1, src.dc, 1, 0, 2, 1, A)); // source outside
 }
 
 TEST(StretchBlt, ConvertsBetweenFormatsAndPalettes) {

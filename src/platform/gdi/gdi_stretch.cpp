@@ -1,13 +1,17 @@
-// Stretched copies between device contexts (StretchBlt, source copy only) and the stretch mode.
+// Stretched copies between device contexts (StretchBlt, source copy only; TransparentBlt) and the
+// stretch mode.
 //
 // COLORONCOLOR takes for every destination pixel the source pixel under its centre, so rows and
-// columns are dropped or repeated and no colour is made up. HALFTONE averages the source area a
-// destination pixel covers, weighting each source pixel by how much of it lies inside. The
-// monochrome modes BLACKONWHITE and WHITEONBLACK combine dropped pixels of one-bit pictures; our
-// pictures are colour, so they copy as COLORONCOLOR does. The destination is clipped to its
-// context; the source rectangle must lie inside its own.
+// columns are dropped or repeated and no colour is made up. HALFTONE filters: shrinking averages
+// the source area a destination pixel covers, enlarging blends the nearest source pixels
+// bilinearly, 1:1 copies exactly, and 16-bit destinations are dithered. The monochrome modes
+// BLACKONWHITE and WHITEONBLACK combine dropped pixels of one-bit pictures; our pictures are
+// colour, so they copy as COLORONCOLOR does. The destination is clipped to its context; the
+// source rectangle must lie inside its own.
 #include "platform/gdi/gdi_dc.h"
+#include "platform/pixels/filtered_store.h"
 #include "platform/pixels/pixel_format.h"
+#include "platform/pixels/smooth_scale.h"
 
 #include <algorithm>
 #include <array>
@@ -72,24 +76,6 @@ class Converter {
 // The source index (0 .. srcLength - 1) under the centre of destination pixel i of dstLength.
 int NearestSource(std::int64_t i, std::int64_t dstLength, std::int64_t srcLength) {
     return static_cast<int>(((2 * i + 1) * srcLength) / (2 * dstLength));
-}
-
-// How destination pixel i of dstLength covers the source pixels of srcLength: the first source
-// pixel and the overlap of each, in units of 1/dstLength source pixel (they add up to srcLength).
-struct Coverage {
-    int first = 0;
-    std::vector<std::int64_t> weights;
-};
-
-Coverage CoverageOf(std::int64_t i, std::int64_t dstLength, std::int64_t srcLength) {
-    Coverage c;
-    const std::int64_t from = i * srcLength, to = (i + 1) * srcLength;
-    c.first = static_cast<int>(from / dstLength);
-    for (std::int64_t j = c.first; j * dstLength < to; ++j) {
-        const std::int64_t w = std::min(to, (j + 1) * dstLength) - std::max(from, j * dstLength);
-        c.weights.push_back(w);
-    }
-    return c;
 }
 
 // One destination row of COLORONCOLOR between the 24 and 32-bit formats, which store the same
@@ -158,41 +144,92 @@ void Nearest(HDC dst, int x0, int x1, int y0, int y1, int x, int y, int width, i
     }
 }
 
-void Halftone(HDC dst, int x0, int x1, int y0, int y1, int x, int y, int width, int height, HDC src,
-              int srcX, int srcY, int srcWidth, int srcHeight) {
-    std::vector<Coverage> columns;
-    columns.reserve(static_cast<size_t>(x1 - x0));
-    for (int dx = x0; dx < x1; ++dx)
-        columns.push_back(CoverageOf(dx - x, width, srcWidth));
-    const std::int64_t total = std::int64_t{srcWidth} * srcHeight;
-    const int sbpp = src->bitsPerPixel, dbpp = dst->bitsPerPixel;
-    const size_t sbytes = static_cast<size_t>(pixfmt::BytesPerPixel(sbpp));
-    const size_t dbytes = static_cast<size_t>(pixfmt::BytesPerPixel(dbpp));
+// The source rectangle's row `y` as 0x00RRGGBB words.
+void ReadRgbRow(HDC src, int srcX, int y, int width, std::uint32_t* out) {
+    const std::uint8_t* p = PixelAt(src, srcX, y);
+    switch (src->bitsPerPixel) {
+    case 32:
+        for (int i = 0; i < width; ++i, p += 4)
+            out[i] = pixfmt::Read(p, 32) & 0x00FFFFFFu;
+        break;
+    case 24:
+        for (int i = 0; i < width; ++i, p += 3)
+            out[i] = pixfmt::Read(p, 24);
+        break;
+    default: {
+        const size_t bytes = static_cast<size_t>(pixfmt::BytesPerPixel(src->bitsPerPixel));
+        for (int i = 0; i < width; ++i, p += bytes)
+            out[i] =
+                pixfmt::FromColorRef(gdi::ColorOfRaw(src, pixfmt::Read(p, src->bitsPerPixel)), 32);
+        break;
+    }
+    }
+}
+
+// HALFTONE: filtered (see smooth_scale.h), and dithered onto 16 bits. A keyed copy leaves the
+// destination alone where the picture covers less than half a pixel.
+void Smooth(HDC dst, int x0, int x1, int y0, int y1, int x, int y, int width, int height, HDC src,
+            int srcX, int srcY, int srcWidth, int srcHeight, bool keyed, COLORREF key) {
+    pixfmt::SmoothScaler scaler(
+        [src, srcX, srcY, srcWidth](int row, std::uint32_t* out) {
+            ReadRgbRow(src, srcX, srcY + row, srcWidth, out);
+        },
+        srcWidth, srcHeight, width, height, x0 - x, x1 - x, y0 - y, y1 - y, keyed,
+        pixfmt::FromColorRef(key, 32));
+    const pixfmt::FilteredStore how{dst->bitsPerPixel, keyed,
+                                    keyed ? gdi::RawOfColor(dst, key) : 0};
     for (int dy = y0; dy < y1; ++dy) {
-        const Coverage rows = CoverageOf(dy - y, height, srcHeight);
-        std::uint8_t* d = PixelAt(dst, x0, dy);
-        for (const Coverage& cols : columns) {
-            std::int64_t r = 0, g = 0, b = 0;
-            for (size_t ry = 0; ry < rows.weights.size(); ++ry) {
-                const std::uint8_t* srow =
-                    PixelAt(src, srcX, srcY + rows.first + static_cast<int>(ry));
-                for (size_t cx = 0; cx < cols.weights.size(); ++cx) {
-                    const COLORREF c = gdi::ColorOfRaw(
-                        src,
-                        pixfmt::Read(srow + (static_cast<size_t>(cols.first) + cx) * sbytes, sbpp));
-                    const std::int64_t w = rows.weights[ry] * cols.weights[cx];
-                    r += w * GetRValue(c);
-                    g += w * GetGValue(c);
-                    b += w * GetBValue(c);
-                }
-            }
-            const COLORREF avg = RGB(static_cast<int>((r + total / 2) / total),
-                                     static_cast<int>((g + total / 2) / total),
-                                     static_cast<int>((b + total / 2) / total));
-            pixfmt::Write(d, dbpp, gdi::RawOfColor(dst, avg));
-            d += dbytes;
+        const std::uint8_t* row = scaler.Row(dy - y);
+        if (dst->bitsPerPixel != 8) {
+            pixfmt::StoreFiltered(how, row, x1 - x0, PixelAt(dst, x0, dy), x0, dy);
+            continue;
+        }
+        // A palette takes the nearest entry of each colour.
+        for (int dx = x0; dx < x1; ++dx, row += 4) {
+            if (keyed && row[3] < 128) continue;
+            pixfmt::Write(PixelAt(dst, dx, dy), 8,
+                          gdi::RawOfColor(dst, RGB(row[2], row[1], row[0])));
         }
     }
+}
+
+// COLORONCOLOR of a keyed copy: the source pixel under each destination pixel's centre, unless it
+// has the transparent colour.
+void NearestKeyed(HDC dst, int x0, int x1, int y0, int y1, int x, int y, int width, int height,
+                  HDC src, int srcX, int srcY, int srcWidth, int srcHeight, COLORREF key) {
+    Converter convert(src, dst);
+    const int sbpp = src->bitsPerPixel, dbpp = dst->bitsPerPixel;
+    const size_t sbytes = static_cast<size_t>(pixfmt::BytesPerPixel(sbpp));
+    for (int dy = y0; dy < y1; ++dy) {
+        const std::uint8_t* srow = PixelAt(src, 0, srcY + NearestSource(dy - y, height, srcHeight));
+        for (int dx = x0; dx < x1; ++dx) {
+            const int sx = srcX + NearestSource(dx - x, width, srcWidth);
+            const DWORD raw = pixfmt::Read(srow + static_cast<size_t>(sx) * sbytes, sbpp);
+            if (gdi::ColorOfRaw(src, raw) == key) continue;
+            pixfmt::Write(PixelAt(dst, dx, dy), dbpp, convert(raw));
+        }
+    }
+}
+
+// The destination part of a copy, cut to the context, or false when the copy cannot be made.
+struct Cut {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+bool CutCopy(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+             int srcWidth, int srcHeight, Cut& cut) {
+    // Mirroring (negative sizes) is not offered.
+    if (!HasPixels(dest) || !HasPixels(src)) return false;
+    if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return false;
+    if (srcX < 0 || srcY < 0 || std::int64_t{srcX} + srcWidth > src->width ||
+        std::int64_t{srcY} + srcHeight > src->height)
+        return false;
+    cut.x0 = static_cast<int>(std::max<std::int64_t>(x, 0));
+    cut.y0 = static_cast<int>(std::max<std::int64_t>(y, 0));
+    cut.x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, dest->width));
+    cut.y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + height, dest->height));
+    return true;
 }
 
 } // namespace
@@ -210,22 +247,34 @@ int GetStretchBltMode(HDC dc) {
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop) {
-    // Mirroring (negative sizes) and raster operations other than a copy are not offered.
-    if (rop != SRCCOPY || !HasPixels(dest) || !HasPixels(src)) return FALSE;
-    if (width <= 0 || height <= 0 || srcWidth <= 0 || srcHeight <= 0) return FALSE;
-    if (srcX < 0 || srcY < 0 || std::int64_t{srcX} + srcWidth > src->width ||
-        std::int64_t{srcY} + srcHeight > src->height)
+    // Raster operations other than a copy are not offered.
+    Cut c;
+    if (rop != SRCCOPY ||
+        !CutCopy(dest, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, c))
         return FALSE;
-    // The part of the destination rectangle inside the context.
-    const int x0 = static_cast<int>(std::max<std::int64_t>(x, 0));
-    const int y0 = static_cast<int>(std::max<std::int64_t>(y, 0));
-    const int x1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{x} + width, dest->width));
-    const int y1 = static_cast<int>(std::min<std::int64_t>(std::int64_t{y} + height, dest->height));
-    if (x0 >= x1 || y0 >= y1) return TRUE;
-    gdi::AddDrawn(dest, x0, y0, x1, y1);
+    if (c.Empty()) return TRUE;
+    gdi::AddDrawn(dest, c.x0, c.y0, c.x1, c.y1);
     if (dest->stretchMode == HALFTONE)
-        Halftone(dest, x0, x1, y0, y1, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight);
+        Smooth(dest, c.x0, c.x1, c.y0, c.y1, x, y, width, height, src, srcX, srcY, srcWidth,
+               srcHeight, false, 0);
     else
-        Nearest(dest, x0, x1, y0, y1, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight);
+        Nearest(dest, c.x0, c.x1, c.y0, c.y1, x, y, width, height, src, srcX, srcY, srcWidth,
+                srcHeight);
+    return TRUE;
+}
+
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                    int srcWidth, int srcHeight, UINT transparent) {
+    Cut c;
+    if (!CutCopy(dest, x, y, width, height, src, srcX, srcY, srcWidth, srcHeight, c)) return FALSE;
+    if (c.Empty()) return TRUE;
+    gdi::AddDrawn(dest, c.x0, c.y0, c.x1, c.y1);
+    const COLORREF key = static_cast<COLORREF>(transparent) & 0x00FFFFFFu;
+    if (dest->stretchMode == HALFTONE)
+        Smooth(dest, c.x0, c.x1, c.y0, c.y1, x, y, width, height, src, srcX, srcY, srcWidth,
+               srcHeight, true, key);
+    else
+        NearestKeyed(dest, c.x0, c.x1, c.y0, c.y1, x, y, width, height, src, srcX, srcY, srcWidth,
+                     srcHeight, key);
     return TRUE;
 }

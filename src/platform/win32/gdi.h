@@ -72,3 +72,9 @@ int SetStretchBltMode(HDC dc, int mode);
 int GetStretchBltMode(HDC dc);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
+// A stretched copy that leaves the destination alone where the source has the colour
+// `transparent`. In HALFTONE mode the picture's colour and coverage are filtered apart: a
+// destination pixel less than half covered is left alone, the others take the colour of the
+// picture pixels under them only, and never the stored value of `transparent`.
+BOOL TransparentBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
+                    int srcWidth, int srcHeight, UINT transparent);

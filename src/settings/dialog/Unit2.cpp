@@ -96,6 +96,7 @@ TForm2::TForm2(TComponent* Owner) : TForm(Owner) {
     RadioButton11_24.OnClick = click(&TForm2::RadioButton11_24Click);
     RadioButton12_32.OnClick = click(&TForm2::RadioButton12_32Click);
     TrackBar1.OnChange = click(&TForm2::TrackBar1Change);
+    CheckBox4Smooth.OnClick = click(&TForm2::CheckBox4SmoothClick);
     CheckBox3Showclock.OnClick = click(&TForm2::CheckBox3ShowclockClick);
     PanelColor.OnClick = click(&TForm2::Button1Click);
     Button1.OnClick = click(&TForm2::Button1Click);
@@ -277,6 +278,7 @@ void TForm2::ShowSettings() {
     if (RadioButton13desktop.GetChecked()) SelectDesktopMode();
 
     if (FGammaSupported) TrackBar1.SetPosition(FSettings.Gamma);
+    CheckBox4Smooth.SetChecked(FSettings.SmoothScale);
 
     CheckBox3Showclock.SetChecked(FSettings.flag_clock);
     ShowClockEdits();
@@ -297,6 +299,10 @@ void TForm2::CheckBox1PlaySoundClick(TObject*) {
 
 void TForm2::CheckBox2ShowFPSClick(TObject*) {
     FSettings.flag_fps = CheckBox2ShowFPS.GetChecked();
+}
+
+void TForm2::CheckBox4SmoothClick(TObject*) {
+    FSettings.SmoothScale = CheckBox4Smooth.GetChecked();
 }
 
 void TForm2::RadioButton3KeyMouseClick(TObject*) {

@@ -1,6 +1,6 @@
 // TForm2: the settings dialog of configuration mode. It probes the display for the modes and the
 // gamma ramp it offers, loads the saved settings into its own copy, shows that copy on three tabs,
-// and writes all fourteen values back on OK. Everything here is state and handlers over the
+// and writes all the values back on OK. Everything here is state and handlers over the
 // window-less controls of DialogControls.h; DialogView draws it and feeds it the user's actions.
 #pragma once
 
@@ -24,7 +24,7 @@ class TForm2 : public TForm {
 
     // The dialog's client area, in pixels.
     static constexpr int ClientWidth = 457;
-    static constexpr int ClientHeight = 381;
+    static constexpr int ClientHeight = 405;
     TFont Font;
 
     // Header and buttons. Members are declared parents first: each control registers with the
@@ -40,10 +40,10 @@ class TForm2 : public TForm {
     TLabel Label5{this, nullptr, "Label5", {308, 56}, "lunamere@orvane.example"};
     TLabel Label6{this, nullptr, "Label6", {176, 80}, "Copyright (C) Orvane SoftWare."};
     TLabel Label7{this, nullptr, "Label7", {176, 96}, "All rights reserved."};
-    TButton Button1Default{this, nullptr, "Button1Default", {8, 352, 89, 25}, "Default Setting"};
-    TButton Button1OK{this, nullptr, "Button1OK", {296, 352, 75, 25}, "OK"};
-    TButton Button1Cancel{this, nullptr, "Button1Cancel", {376, 352, 75, 25}, "Cancel"};
-    TPageControl PageControl1{this, nullptr, "PageControl1", {8, 128, 441, 217}};
+    TButton Button1Default{this, nullptr, "Button1Default", {8, 376, 89, 25}, "Default Setting"};
+    TButton Button1OK{this, nullptr, "Button1OK", {296, 376, 75, 25}, "OK"};
+    TButton Button1Cancel{this, nullptr, "Button1Cancel", {376, 376, 75, 25}, "Cancel"};
+    TPageControl PageControl1{this, nullptr, "PageControl1", {8, 128, 441, 241}};
 
     // Tab "Settings".
     TTabSheet TabSheet1{this, &PageControl1, "TabSheet1", "Settings"};
@@ -102,6 +102,9 @@ class TForm2 : public TForm {
                  "\"+\" key - make lighten", "\"-\" key - make darken", "",
                  "note: this option available only if you choose ",
                  "\"Keyboard only (ESC key)\"  terminate ", "screensaver mode (see Setting tab)."}};
+    // Below the classic controls: the tab grew by a row for it.
+    TCheckBox CheckBox4Smooth{
+        this, &TabSheet2, "CheckBox4Smooth", {16, 190, 145, 17}, "Smooth scaling"};
 
     // Tab "Clock".
     TTabSheet TabSheet3{this, &PageControl1, "TabSheet3", "Clock"};
@@ -169,6 +172,7 @@ class TForm2 : public TForm {
     void RadioButton11_24Click(TObject* Sender);
     void RadioButton12_32Click(TObject* Sender);
     void TrackBar1Change(TObject* Sender);
+    void CheckBox4SmoothClick(TObject* Sender);
     void CheckBox3ShowclockClick(TObject* Sender);
     void Button1Click(TObject* Sender);
     void Edit1XKeyPress(TObject* Sender, char& Key);
