@@ -317,6 +317,20 @@ unsigned long XSession::Pixel(int x, int y) const {
     return WindowPixel(DefaultRootWindow(display_), x, y);
 }
 
+std::vector<unsigned long> XSession::Pixels(int x, int y, int width, int height) const {
+    XImage* image =
+        XGetImage(display_, DefaultRootWindow(display_), x, y, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return {};
+    std::vector<unsigned long> pixels;
+    pixels.reserve(static_cast<size_t>(width) * height);
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            pixels.push_back(XGetPixel(image, column, row) & 0xFFFFFF);
+    XDestroyImage(image);
+    return pixels;
+}
+
 unsigned long XSession::WindowPixel(unsigned long window, int x, int y) const {
     XImage* image = XGetImage(display_, window, x, y, 1, 1, AllPlanes, ZPixmap);
     if (!image) return ~0ul;

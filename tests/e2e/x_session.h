@@ -78,6 +78,9 @@ class XSession {
 
     // The colour of a pixel of the screen, 0xRRGGBB.
     unsigned long Pixel(int x, int y) const;
+    // The colours of a rectangle of the screen, row by row, 0xRRGGBB; empty when it cannot be
+    // read. One request, however large the rectangle.
+    std::vector<unsigned long> Pixels(int x, int y, int width, int height) const;
     // The colour of a pixel of a window, relative to the window; ~0 when it cannot be read.
     unsigned long WindowPixel(unsigned long window, int x, int y) const;
     // Whether another client could grab the keyboard now (the grab is let go at once).

@@ -160,9 +160,11 @@ TEST(MessageBoxA, WrapsAndCutsTheTextToAReadableSize) {
     EXPECT_EQ(joined, sentence) << "only spaces became line breaks";
 
     // A window id of 1,000 digits: lines of at most 72 characters, nothing lost.
-    const std::string id = "'" + std::string(1000, '7') + "' is not a valid integer value.";
+    // Built by appending: g++ 12's Release build warns (-Wrestrict) on "'" + std::string(...).
+    std::string id(1, '\'');
+    id.append(1000, '7').append("' is not a valid integer value.");
     const auto long_id = Lines(BoxText(id));
-    EXPECT_EQ(long_id[0], "'" + std::string(71, '7'));
+    EXPECT_EQ(long_id[0], std::string(1, '\'').append(71, '7'));
     std::string rejoined;
     for (const std::string& line : long_id) {
         EXPECT_LE(line.size(), 72u);
