@@ -65,6 +65,21 @@ template <typename T> void ReleaseAndNull(T*& p) {
 
 TDDmain::TDDmain(TComponent* Owner) : TComponent(Owner) {}
 
+TDDmain::~TDDmain() {
+    if (FFPSFont) DeleteObject(FFPSFont);
+}
+
+void TDDmain::SetFPSTextPixels(int value) {
+    if (value == FFPSTextPixels) return;
+    if (FFPSFont) DeleteObject(FFPSFont);
+    FFPSFont = nullptr;
+    FFPSTextPixels = value;
+    if (value != 13)
+        FFPSFont =
+            CreateFontA(-value, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "DejaVu Sans");
+}
+
 void TDDmain::Fail(const char* text) {
     SetErrorResult(text);
     if (OnError) OnError(this);
@@ -283,7 +298,9 @@ bool TDDmain::DrawLine(const char* text, int x, int y, const char* failure) {
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, 0x00FFFFFF);
+    HGDIOBJ previous = FFPSFont ? SelectObject(dc, FFPSFont) : nullptr;
     TextOutA(dc, x, y, text, lstrlenA(text));
+    if (previous) SelectObject(dc, previous);
     FpDDSBack->ReleaseDC(dc);
     return true;
 }
@@ -303,7 +320,9 @@ void TDDmain::FuncShowFPS() {
     }
     char text[64];
     wsprintfA(text, "Frame rate: %d FPS", g_figure);
-    DrawLine(text, 20, FHeight - 30, "Error FpDDSBack->GetDC (show FPS)");
+    // 20 pixels in and 30 up, more with larger letters.
+    DrawLine(text, 20 * FFPSTextPixels / 13, FHeight - 30 * FFPSTextPixels / 13,
+             "Error FpDDSBack->GetDC (show FPS)");
 }
 
 void TDDmain::FuncShowTST(const AnsiString& text, int x, int y) {

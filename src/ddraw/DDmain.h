@@ -11,7 +11,7 @@ class TDDmain : public TComponent {
   public:
     explicit TDDmain(TComponent* Owner);
     // Frees the texts only: the owner closes the device (Enabled = false) before destruction.
-    ~TDDmain() override = default;
+    ~TDDmain() override;
     TDDmain(const TDDmain&) = delete;
     TDDmain& operator=(const TDDmain&) = delete;
 
@@ -27,6 +27,10 @@ class TDDmain : public TComponent {
     // Published properties.
     bool GetShowFPS() const { return FShowFPS; }
     void SetshowFPS(bool value) { FShowFPS = value; }
+    // The size of the overlay lines' letters in pixels: the context's default font (13) unless a
+    // large screen asks for more.
+    int GetFPSTextPixels() const { return FFPSTextPixels; }
+    void SetFPSTextPixels(int value);
     bool GetEnabled() const { return FEnabled; }
     void SetEnabled(bool value);
     TNotifyEvent OnError;
@@ -72,6 +76,8 @@ class TDDmain : public TComponent {
     bool DrawLine(const char* text, int x, int y, const char* failure);
 
     bool FShowFPS = false;
+    int FFPSTextPixels = 13;
+    HFONT FFPSFont = nullptr; // null: the context's default font
     bool FEnabled = false;
     int FWidth = 800;
     int FHeight = 600;

@@ -84,7 +84,7 @@ void TDXClock::ShowClock() {
     IDirectDrawSurface7* back = DDmainModule->FpDDSBack;
     HDC dc = nullptr;
     back->GetDC(&dc); // without a context every GDI call below draws nothing
-    HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(FColor));
+    HPEN pen = CreatePen(PS_SOLID, FPenWidth, static_cast<COLORREF>(FColor));
     HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(FColor));
     HGDIOBJ oldPen = SelectObject(dc, pen);
     HGDIOBJ oldBrush = SelectObject(dc, brush);

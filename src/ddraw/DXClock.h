@@ -27,6 +27,10 @@ class TDXClock : public TComponent {
     void SetRadius(int value);
     TColor GetColor() const { return FColor; }
     void SetColor(TColor value) { FColor = value; }
+    // The width of the pen the outlines and the second hand are drawn with: 1, or more on the
+    // largest screens, where a one-pixel hand is lost.
+    int GetPenWidth() const { return FPenWidth; }
+    void SetPenWidth(int value) { FPenWidth = value < 1 ? 1 : value; }
 
   private:
     // (sx, sy) of an outline turned clockwise by minute index `index` around the centre.
@@ -54,6 +58,7 @@ class TDXClock : public TComponent {
     POINT FSecondTip = {};
     POINT FSecondTail = {};
     TColor FColor = 0xFFFFFF;
+    int FPenWidth = 1;
 
     friend struct TDXClockProbe; // tests read the derived geometry
 };

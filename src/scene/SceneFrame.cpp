@@ -34,6 +34,7 @@ void TForm1::ApplicationIdle(TObject*, bool& Done) {
     DDmain1->ClearBackSurface();
     if (FDisplayFailed) return;
     DDbmp1ground->DrawImage();
+    if (FLayout.skyTop.Shown()) DDbmp1skytop->DrawImage();
 
     const int count = StarCount.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i) {
@@ -52,11 +53,21 @@ void TForm1::ApplicationIdle(TObject*, bool& Done) {
     DDani1hiright->SetShowX(FLayout.hiRight.x);
     DDani1hiright->SetShowY(FLayout.hiRight.y);
     DDani1hiright->DrawAni();
-    DDani1hiright->SetShowX(0);
+    DDani1hiright->SetShowX(FLayout.picture.x);
     DDani1hiright->SetShowY(FLayout.hiRight.y);
     DDani1hiright->DrawAni();
+    // Wide and tall screens: the sea goes on to the right and below, with the same frame.
+    if (FLayout.seaRight.Shown()) {
+        DDani1searight->SetNumberFrame(water);
+        DDani1searight->DrawAni();
+    }
+    if (FLayout.seaBelow.Shown()) {
+        DDani1seabelow->SetNumberFrame(water);
+        DDani1seabelow->DrawAni();
+    }
 
     DDbmp1ship->DrawImage();
+    if (FLayout.rockLeft.Shown()) DDbmp1rockleft->DrawImage();
     DDbmp1mask1->DrawImage();
     if (FSettings.flag_clock) DXClock1->ShowClock();
     DDmain1->FlipSurfaces();

@@ -39,6 +39,11 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     Image4stars = BitmapCarrier("Image4stars");
     Image5stars = BitmapCarrier("Image5stars");
     Image6stars = BitmapCarrier("Image6stars");
+    Image1groundwide = JpegCarrier("Image1groundwide");
+    Image1searight = JpegCarrier("Image1searight");
+    Image1skytop = JpegCarrier("Image1skytop");
+    Image1rockleft = BitmapCarrier("Image1rockleft");
+    Image1seabelow = JpegCarrier("Image1seabelow");
 
     // The six sprites as stored with the window: linked to the display device, stretch sizes 0
     // until the assembly sizes them for the mode opened.
@@ -55,6 +60,10 @@ TForm1::TForm1(TComponent* Owner) : TForm(Owner) {
     sprite(DDani1hiright);
     sprite(DDbmp1mask1);
     sprite(DDbmp1ship);
+    sprite(DDbmp1rockleft);
+    sprite(DDani1searight);
+    sprite(DDbmp1skytop);
+    sprite(DDani1seabelow);
     DDbmp1mask1->GetBitmap()->LoadFromResourceName(HInstance, "DDbmp1mask1");
     DDbmp1ship->GetBitmap()->LoadFromResourceName(HInstance, "DDbmp1ship");
 
@@ -210,6 +219,10 @@ void TForm1::CloseScene() {
     DDani1hiright->CloseSurface();
     DDbmp1ship->CloseSurface();
     DDbmp1mask1->CloseSurface();
+    DDbmp1rockleft->CloseSurface();
+    DDani1searight->CloseSurface();
+    DDbmp1skytop->CloseSurface();
+    DDani1seabelow->CloseSurface();
     const int count = StarCount.load(std::memory_order_relaxed);
     for (int i = 0; i < count; ++i)
         Stars[i]->CloseSurface();

@@ -54,6 +54,12 @@ class TForm1 : public TForm {
     std::unique_ptr<TImage> Image4stars;
     std::unique_ptr<TImage> Image5stars;
     std::unique_ptr<TImage> Image6stars;
+    // The pictures that continue the world on wide and tall screens.
+    std::unique_ptr<TImage> Image1groundwide;
+    std::unique_ptr<TImage> Image1searight;
+    std::unique_ptr<TImage> Image1skytop;
+    std::unique_ptr<TImage> Image1rockleft;
+    std::unique_ptr<TImage> Image1seabelow;
     // The six sprites of the window.
     std::unique_ptr<TDDbmp> DDbmp1ground;
     std::unique_ptr<TDDani> DDani1lowwater;
@@ -61,6 +67,12 @@ class TForm1 : public TForm {
     std::unique_ptr<TDDani> DDani1hiright;
     std::unique_ptr<TDDbmp> DDbmp1mask1;
     std::unique_ptr<TDDbmp> DDbmp1ship;
+    // Their sprites, built only where the screen shows them: the rock left of the picture, the
+    // sea right of and below it, the sky above it.
+    std::unique_ptr<TDDbmp> DDbmp1rockleft;
+    std::unique_ptr<TDDani> DDani1searight;
+    std::unique_ptr<TDDbmp> DDbmp1skytop;
+    std::unique_ptr<TDDani> DDani1seabelow;
     std::unique_ptr<TShockwaveFlash> ShockwaveFlash1;
 
     // Event handlers.
@@ -82,6 +94,7 @@ class TForm1 : public TForm {
     int GetWaterFrame() const { return WaterFrame.load(std::memory_order_relaxed); }
     bool GetExitBusy() const { return ExitBusy; }
     bool GetFrameParity() const { return FrameParity; }
+    const scene::SceneLayout& GetLayout() const { return FLayout; }
 
   private:
     std::unique_ptr<TImage> JpegCarrier(const char* name);
@@ -90,6 +103,7 @@ class TForm1 : public TForm {
     void BuildSprites();
     void LoadJpegPicture(TImage* carrier, TDDbmp* sprite);
     void LoadJpegPicture(TImage* carrier, TDDani* sprite);
+    void BuildExtensions();
     TImage* StarCarrier(int kind) const;
     void StopCreation();
     bool OpenDisplay();

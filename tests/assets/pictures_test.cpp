@@ -43,6 +43,11 @@ const std::vector<PictureSpec> kPictures = {
     {"Image4stars", Format::Bmp24, 5, 80, 5, kStarKey},
     {"Image5stars", Format::Bmp24, 5, 80, 5, kStarKey},
     {"Image6stars", Format::Bmp24, 5, 80, 5, kStarKey},
+    {"Image1groundwide", Format::ProgressiveJpeg, 1856, 513, 513, {}},
+    {"Image1rockleft", Format::Bmp8Rle, 416, 368, 368, kMaskKey},
+    {"Image1searight", Format::ProgressiveJpeg, 440, 7504, 268, {}},
+    {"Image1skytop", Format::ProgressiveJpeg, 1024, 576, 576, {}},
+    {"Image1seabelow", Format::ProgressiveJpeg, 512, 8288, 296, {}},
     {"PREV_BITMAP", Format::Bmp8Rle, 154, 116, 116, {}},
     {"Image1", Format::Bmp8Rle, 154, 116, 116, {}},
 };

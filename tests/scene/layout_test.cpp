@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -68,17 +70,97 @@ TEST(SceneLayout, PlacesEverySpriteOfTheOfferedModes) {
     }
 }
 
-TEST(SceneLayout, WideModesUseTheSameFormulasWithoutLetterboxing) {
-    // 1920 × 1080: 1920·689/1024 = 1291.8 → 1291; 1080·513/768 = 721.4 → 721.
-    const scene::SceneLayout l = scene::ComputeLayout(1920, 1080);
-    EXPECT_EQ(l.ground, (Place{0, 0, 1920, 721}));
-    EXPECT_EQ(l.ship, (Place{1291, 590, 193, 118}));
-    EXPECT_EQ(l.mask, (Place{0, 333, 946, 746}));
-    // The silhouette ends on the bottom row, as at every 4:3 mode.
-    EXPECT_EQ(l.mask.y + l.mask.height, 1079);
-    EXPECT_EQ(l.lowWater, (Place{592, 828, 1327, 250}));
-    // The last star of the chart (728/1024, 85/768).
-    EXPECT_EQ(scene::StarPlace(69, 1920, 1080), (Place{1365, 119, 5, 5}));
+TEST(SceneLayout, BetweenFiveByFourAndFourByThreeThePictureIsTheWholeScreen) {
+    for (auto [w, h] : {std::pair{800, 600}, {1000, 800}, {1280, 1024}, {1200, 930}, {640, 480}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const scene::SceneLayout l = scene::ComputeLayout(w, h);
+        EXPECT_EQ(l.picture, (Place{0, 0, w, h}));
+        EXPECT_FALSE(l.wideGround);
+        EXPECT_FALSE(l.rockLeft.Shown() || l.seaRight.Shown() || l.skyTop.Shown() ||
+                     l.seaBelow.Shown());
+        EXPECT_EQ(l.starCount, scene::kStarCount);
+    }
+}
+
+TEST(SceneLayout, OtherShapesKeepAFourByThreePictureAndFillTheScreenAroundIt) {
+    // Wide: 16:10, 16:9, the preview window of the screen-saver daemon, 21:9, 2.4:1, odd sizes.
+    for (auto [w, h] : {std::pair{1680, 1050},
+                        {1920, 1080},
+                        {725, 407},
+                        {3440, 1440},
+                        {2592, 1080},
+                        {1367, 768},
+                        {3840, 2160}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const scene::SceneLayout l = scene::ComputeLayout(w, h);
+        EXPECT_EQ(l.picture.height, h);
+        EXPECT_EQ(l.picture.width, h * 4 / 3);
+        EXPECT_LE(std::abs(2 * l.picture.x + l.picture.width - w), 1); // centred
+        // The background, the rock and the sea reach both edges of the screen.
+        EXPECT_TRUE(l.wideGround);
+        EXPECT_LE(l.ground.x, 0);
+        EXPECT_GE(l.ground.x + l.ground.width, w);
+        EXPECT_LE(l.rockLeft.place.x, 0);
+        EXPECT_EQ(l.rockLeft.place.x + l.rockLeft.place.width, l.picture.x);
+        EXPECT_EQ(l.rockLeft.place.y + l.rockLeft.place.height, h);
+        EXPECT_GE(l.seaRight.place.x + l.seaRight.place.width, w);
+        EXPECT_LT(l.seaRight.place.x, l.picture.x + l.picture.width);
+        EXPECT_EQ(l.seaRight.place.y + l.seaRight.place.height, h);
+        // The crops stay inside the stored pictures.
+        EXPECT_GE(l.groundCrop.x, 0);
+        EXPECT_LE(l.groundCrop.x + l.groundCrop.width, scene::kWideGroundWidth);
+        EXPECT_LE(l.seaRight.crop.width, scene::kSeaRightWidth);
+    }
+    // Tall: portrait 9:16 and 3:4, and 5:4 less one row.
+    for (auto [w, h] : {std::pair{1080, 1920}, {768, 1024}, {1280, 1025}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const scene::SceneLayout l = scene::ComputeLayout(w, h);
+        EXPECT_EQ(l.picture.width, w);
+        EXPECT_EQ(l.picture.height, w * 3 / 4);
+        EXPECT_LE(std::abs(2 * l.picture.y + l.picture.height - h), 1);
+        EXPECT_LE(l.skyTop.place.y, 0);
+        EXPECT_EQ(l.skyTop.place.y + l.skyTop.place.height, l.picture.y);
+        EXPECT_LT(l.seaBelow.place.y, l.picture.y + l.picture.height);
+        EXPECT_GE(l.seaBelow.place.y + l.seaBelow.place.height, h);
+        EXPECT_GE(l.skyTop.crop.y, 0);
+        EXPECT_LE(l.seaBelow.crop.height, scene::kSeaBelowHeight);
+    }
+}
+
+TEST(SceneLayout, ExtraStarsAreOnTheScreenInTheSkyAndNeverOnTopOfEachOther) {
+    for (auto [w, h] : {std::pair{1920, 1080}, {2560, 1080}, {1080, 1920}, {5120, 1440}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        const scene::SceneLayout l = scene::ComputeLayout(w, h);
+        EXPECT_GT(l.starCount, scene::kStarCount);
+        EXPECT_LE(l.starCount, scene::kStarSlots);
+        const int horizon = l.picture.y + l.picture.height * 497 / 768;
+        for (int i = 0; i < l.starCount; ++i) {
+            const Place& p = l.stars[static_cast<size_t>(i)].place;
+            EXPECT_GT(p.x + p.width, 0);
+            EXPECT_LT(p.x, w);
+            EXPECT_GT(p.y + p.height, 0);
+            EXPECT_LT(p.y + p.height, horizon);
+            for (int j = 0; j < i; ++j)
+                EXPECT_NE(p, l.stars[static_cast<size_t>(j)].place) << i << " and " << j;
+        }
+    }
+}
+
+TEST(SceneLayout, StarsTextAndPenGrowFromTwentyFiveSixtyByFourteenFortyUp) {
+    const struct {
+        int w, h, star, pen, text;
+    } cases[] = {{1920, 1080, 5, 1, 13},
+                 {1920, 1440, 9, 2, 24},
+                 {2560, 1440, 9, 2, 24},
+                 {3840, 2160, 14, 3, 36},
+                 {1440, 2560, 5, 1, 13}}; // portrait: a 1440 × 1080 picture
+    for (const auto& c : cases) {
+        const scene::SceneLayout l = scene::ComputeLayout(c.w, c.h);
+        EXPECT_EQ(l.starSize, c.star) << c.w << "x" << c.h;
+        EXPECT_EQ(l.stars[0].place.width, c.star);
+        EXPECT_EQ(l.penWidth, c.pen);
+        EXPECT_EQ(l.textPixels, c.text);
+    }
 }
 
 TEST(SceneLayout, StarChartKeepsTheBrightKindsRare) {

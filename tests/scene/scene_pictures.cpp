@@ -4,6 +4,7 @@
 #include "support/picture_bytes.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
@@ -19,6 +20,24 @@ COLORREF HiLeft(int frame) {
 }
 COLORREF HiRight(int frame) {
     return RGB(16 + 8 * frame, 224, 40);
+}
+COLORREF GroundWide(int x) {
+    // A ramp 8 columns either side of the picture's edges, so that a smooth scale meets only
+    // colours the picture has.
+    const int from = std::min(std::abs(x - 416), std::abs(x - 1440));
+    const bool inside = x >= 416 && x < 1440;
+    if (from >= 8) return inside ? kGround : kGroundBeyond;
+    const int t = inside ? 8 + from : 8 - from; // 0..16 from beyond to ground
+    auto mix = [t](int a, int b) { return a + (b - a) * t / 16; };
+    return RGB(mix(GetRValue(kGroundBeyond), GetRValue(kGround)),
+               mix(GetGValue(kGroundBeyond), GetGValue(kGround)),
+               mix(GetBValue(kGroundBeyond), GetBValue(kGround)));
+}
+COLORREF SeaRight(int frame) {
+    return RGB(16 + 8 * frame, 40, 160);
+}
+COLORREF SeaBelow(int frame) {
+    return RGB(16 + 8 * frame, 40, 224);
 }
 COLORREF Star(int kind, int frame) {
     return RGB(40 * kind, 8 + 15 * frame, 200);
@@ -47,6 +66,20 @@ void Install() {
                                               y < kShipBottom;
                             return body ? kShip : kShipKey;
                         }));
+    resources::Override("Image1groundwide",
+                        testpic::Jpeg(
+                            1856, 513, [](int x, int) { return GroundWide(x); }, true));
+    resources::Override("Image1rockleft", testpic::Bmp24File(416, 368, [](int, int y) {
+                            return y >= kRockLeftTop ? kRockLeft : kMaskKey;
+                        }));
+    resources::Override("Image1searight",
+                        testpic::Jpeg(
+                            440, 7504, [](int, int y) { return SeaRight(y / 268); }, true));
+    resources::Override("Image1skytop", testpic::Jpeg(
+                                            1024, 576, [](int, int) { return kSkyTop; }, true));
+    resources::Override("Image1seabelow",
+                        testpic::Jpeg(
+                            512, 8288, [](int, int y) { return SeaBelow(y / 296); }, true));
     const char* stars[] = {"Image1stars", "Image2stars", "Image3stars",
                            "Image4stars", "Image5stars", "Image6stars"};
     for (int kind = 0; kind < 6; ++kind) {

@@ -18,6 +18,18 @@ constexpr COLORREF kStarKey = 0x0214FF; // 255, 20, 2
 COLORREF LowWater(int frame);
 COLORREF HiLeft(int frame);
 COLORREF HiRight(int frame);
+// The pictures that continue the world: the wide background (GroundWide) is kGround over the 4:3
+// picture's columns (416 to 1439) and kGroundBeyond outside them, with a ramp 8 columns either
+// side of each edge; the rock left of the picture is the mask's
+// key above row kRockLeftTop and kRockLeft below; the sky above is kSkyTop; the sea right of and
+// below the picture shows its frame like the strips.
+constexpr COLORREF kGroundBeyond = 0x603820;
+constexpr COLORREF kRockLeft = 0x202830;
+constexpr COLORREF kSkyTop = 0x502010;
+constexpr int kRockLeftTop = 20;
+COLORREF GroundWide(int column);
+COLORREF SeaRight(int frame);
+COLORREF SeaBelow(int frame);
 // The centre pixel of frame f of star kind k (the rest of each frame is the key).
 COLORREF Star(int kind, int frame);
 

@@ -53,11 +53,13 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
             EXPECT_TRUE(form->DDbmp1mask1->GetTransparency());
             EXPECT_TRUE(form->DDbmp1ship->GetTransparency());
             EXPECT_FALSE(form->DDani1lowwater->GetTransparency());
-            ASSERT_EQ(form->GetStarCount(), 70);
+            ASSERT_EQ(form->GetStarCount(), l.starCount);
+            ASSERT_GE(form->GetStarCount(), 70);
             for (int i : {0, 33, 69}) {
                 TDDani* star = form->GetStar(i);
-                EXPECT_EQ(star->GetShowX(), scene::StarPlace(i, W, H).x);
-                EXPECT_EQ(star->GetShowY(), scene::StarPlace(i, W, H).y);
+                EXPECT_EQ(star->GetShowX(),
+                          l.picture.x + scene::StarPlace(i, l.picture.width, l.picture.height).x);
+                EXPECT_EQ(star->GetShowY(), scene::StarPlace(i, l.picture.width, H).y);
                 EXPECT_FALSE(star->GetStretching());
                 EXPECT_TRUE(star->GetTransparency());
             }
@@ -93,10 +95,18 @@ TEST_F(SceneTest, BuildsAndDrawsTheSceneForEveryModeAndDepth) {
 // Every pixel of a frame is a colour of some picture (or the black the device clears the last
 // row and column to): no key colour, and no blend of a picture with its key at a keyed edge.
 TEST_F(SceneTest, NoKeyColourOrFringeReachesTheScreen) {
-    std::vector<COLORREF> pictures = {0, scenepics::kGround, scenepics::kMask, scenepics::kShip};
+    std::vector<COLORREF> pictures = {0,
+                                      scenepics::kGround,
+                                      scenepics::kMask,
+                                      scenepics::kShip,
+                                      scenepics::kRockLeft,
+                                      scenepics::kSkyTop};
     for (int f = 0; f < 28; ++f)
-        for (COLORREF c : {scenepics::LowWater(f), scenepics::HiLeft(f), scenepics::HiRight(f)})
+        for (COLORREF c : {scenepics::LowWater(f), scenepics::HiLeft(f), scenepics::HiRight(f),
+                           scenepics::SeaRight(f), scenepics::SeaBelow(f)})
             pictures.push_back(c);
+    for (int x = 400; x <= 432; ++x)
+        pictures.push_back(scenepics::GroundWide(x));
     for (int kind = 0; kind < 6; ++kind)
         for (int f = 0; f < 16; ++f)
             pictures.push_back(scenepics::Star(kind, f));
@@ -146,7 +156,8 @@ TEST_F(SceneTest, TheDesktopsOwnModeIsKeptWhenTheSettingsSaySo) {
     EXPECT_EQ(form->DDmain1->GetWidth(), 1920);
     EXPECT_EQ(form->DDmain1->GetHeight(), 1080);
     EXPECT_EQ(backend.BitsPerPixel(), 32);
-    EXPECT_EQ(form->DDbmp1ship->GetShowX(), 1291);
+    // 240 + 1440 × 689 / 1024: the 4:3 picture in the middle of the wide screen.
+    EXPECT_EQ(form->DDbmp1ship->GetShowX(), 1208);
 }
 
 TEST_F(SceneTest, CreationPutsEverySettingInForce) {

@@ -78,6 +78,18 @@ void MakePictures(Output& out) {
     for (int k = 0; k < kStarKinds; ++k)
         out.Put("Image" + std::to_string(k + 1) + "stars", ".bmp", EncodeBmp24(PaintStarStrip(k)));
 
+    Say("wide background");
+    out.Put("Image1groundwide", ".jpg",
+            EncodeProgressiveJpeg(PaintWideGround(), kGroundJpegQuality));
+    Say("rock left of the picture");
+    out.Put("Image1rockleft", ".bmp", EncodeBmpRle8(Quantize(PaintRockLeft(), kMaskKey)));
+    Say("sea right of the picture");
+    out.Put("Image1searight", ".jpg", EncodeProgressiveJpeg(PaintSeaRight(), kJpegQuality));
+    Say("sky above the picture");
+    out.Put("Image1skytop", ".jpg", EncodeProgressiveJpeg(PaintSkyTop(), kGroundJpegQuality));
+    Say("sea below the picture");
+    out.Put("Image1seabelow", ".jpg", EncodeProgressiveJpeg(PaintSeaBelow(), kJpegQuality));
+
     // The miniatures and the previews are composed from the files just written, read back.
     Say("previews");
     const DecodedAssets decoded = DecodeAssets(out.files);

@@ -80,6 +80,55 @@ Picture PaintShip() {
     return Keyed(CutFrame(kShipSize, at.ship, kRefW, kRefH, 0, 4, Layer::Ship), kShipKey, 0.4f);
 }
 
+namespace {
+
+// A picture of `stored` pixels showing the reference rectangle `area`, `frames` frames of the sea
+// stacked top to bottom.
+Picture PaintArea(StoredSize stored, Rect area, int grid, Layer coverOf) {
+    Picture strip(stored.w, stored.h * stored.frames);
+    for (int f = 0; f < stored.frames; ++f) {
+        const Picture frame = ToPicture(CutFrame(stored, area, kRefW, kRefH, f, grid, coverOf));
+        std::copy(frame.px.begin(), frame.px.end(),
+                  strip.px.begin() + static_cast<long>(f) * stored.w * stored.h);
+    }
+    return strip;
+}
+
+} // namespace
+
+Picture PaintWideGround() {
+    return PaintArea({scene::kWideGroundWidth, scene::kWideGroundHeight, 1},
+                     {-scene::kSideReach, 0, scene::kWideGroundWidth, scene::kWideGroundHeight}, 4,
+                     Layer::Sky);
+}
+
+Picture PaintRockLeft() {
+    const Rect area{-scene::kSideReach, scene::kRockLeftTop, scene::kRockLeftWidth,
+                    scene::kRockLeftHeight};
+    const StoredSize stored{scene::kRockLeftWidth, scene::kRockLeftHeight, 1};
+    return Keyed(CutFrame(stored, area, kRefW, kRefH, 0, 4, Layer::Foreground), kMaskKey, 0.5f);
+}
+
+Picture PaintSeaRight() {
+    return PaintArea(
+        {scene::kSeaRightWidth, scene::kSeaRightHeight, kWaterFrames},
+        {scene::kSeaRightLeft, scene::kSeaRightTop, scene::kSeaRightWidth, scene::kSeaRightHeight},
+        3, Layer::Sea);
+}
+
+Picture PaintSkyTop() {
+    return PaintArea({scene::kSkyTopWidth, scene::kSkyTopHeight, 1},
+                     {0, -scene::kSkyTopHeight, scene::kSkyTopWidth, scene::kSkyTopHeight}, 4,
+                     Layer::Sky);
+}
+
+Picture PaintSeaBelow() {
+    return PaintArea(
+        {scene::kSeaBelowWidth, scene::kSeaBelowHeight, kWaterFrames},
+        {0, scene::kSeaBelowTop, 2 * scene::kSeaBelowWidth, 2 * scene::kSeaBelowHeight}, 3,
+        Layer::Sea);
+}
+
 Picture PreviewMiniature(const Picture& scene) {
     return Shrink(scene, 0, 0, scene.w, scene.h, kMiniatureW, kMiniatureH);
 }

@@ -26,6 +26,16 @@ Picture PaintSilhouette();
 // The ship on its key: 103 x 84, cut at 1024 x 768.
 Picture PaintShip();
 
+// The pictures that continue the world past the 4:3 picture on wide and tall screens, cut straight
+// from the reference layout (sizes and reaches in scene/SceneLayout.h): the background from the
+// left of the rock to the right of the sea; the rock left of the picture on the mask's key; the
+// sea right of it and the sea below it (28 frames each); the sky above it.
+Picture PaintWideGround();
+Picture PaintRockLeft();
+Picture PaintSeaRight();
+Picture PaintSkyTop();
+Picture PaintSeaBelow();
+
 // The scene in miniature for the preview window and the dialog's product picture (154 x 116).
 constexpr int kMiniatureW = 154, kMiniatureH = 116;
 Picture PreviewMiniature(const Picture& scene1024);

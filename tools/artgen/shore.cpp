@@ -28,6 +28,32 @@ Polygon MakeShoreRock() {
     return Polygon(Roughen(coarse, 1.0, 0.7, 3.0, 29));
 }
 
+// Where the screen is wider or taller than the picture the rock goes on: to the left, a lower
+// ridge with a second boulder, and below, the rock's face falling on towards the viewer. It lies
+// outside the 4:3 picture but for where it tucks under the rock above (x -60 to 404, y 446 to
+// 835), so the 4:3 pictures stay as they were; it also fills the rock's rounded-off corner at
+// (-60, 860), which only a tall screen shows.
+Polygon MakeRockBeyond() {
+    const std::vector<Vec2> drawn = {
+        {-30, 452},  {-62, 446},  {-95, 441},  {-130, 436},  {-170, 428}, {-205, 419},
+        {-240, 414}, {-275, 416}, {-305, 424}, {-335, 433},  {-370, 438}, {-410, 435},
+        {-450, 430}, {-490, 433}, {-560, 437}, {-560, 1460}, {560, 1460}, {536, 1370},
+        {514, 1280}, {494, 1190}, {474, 1100}, {456, 1020},  {441, 950},  {429, 890},
+        {421, 862},  {404, 835},  {70, 835},   {70, 780},    {-30, 780}};
+    const std::vector<Vec2> coarse = Roughen(RoundCorners(drawn, 1), 3.0, 2.2, 13.0, 59);
+    return Polygon(Roughen(coarse, 1.0, 0.7, 3.0, 61));
+}
+
+const Polygon& RockBeyond() {
+    static const Polygon rock = MakeRockBeyond();
+    return rock;
+}
+
+// Signed distance to the edge of the rock and its continuation together (negative inside).
+double RockDistance(Vec2 p) {
+    return std::min(ShoreRock().Edge(p).distance, RockBeyond().Edge(p).distance);
+}
+
 // The figure: a person sitting with the knees drawn up and the arms around them, facing right
 // towards the moon and the sea. Limbs melt into each other (smooth union) like a body does.
 struct Part {
@@ -136,7 +162,7 @@ const Polygon& ShoreRock() {
 }
 
 bool ForegroundCovers(Vec2 p) {
-    return ShoreRock().Contains(p) || FigureDistance(p) < 0;
+    return ShoreRock().Contains(p) || FigureDistance(p) < 0 || RockBeyond().Contains(p);
 }
 
 Rgb ForegroundColour(Vec2 p) {
@@ -146,7 +172,7 @@ Rgb ForegroundColour(Vec2 p) {
         if (fig < -4) return body;
         return body + kRimLight * Rim(-fig, Outward(FigureDistance, p, 0.7), p, 0.5);
     }
-    const double inside = std::max(-ShoreRock().Edge(p).distance, 0.0);
+    const double inside = std::max(-RockDistance(p), 0.0);
     // Dark weathered stone: broad patches, grain, and a few cracks.
     const double patches = Fbm2(p.x / 55.0, p.y / 40.0, 3, 0.5, 41);
     const double grain = Fbm2(p.x / 6.0, p.y / 5.0, 3, 0.55, 43);
@@ -157,8 +183,7 @@ Rgb ForegroundColour(Vec2 p) {
     shade *= 1.0 + 0.5 * std::exp(-(p.y - 430) / 120.0);
     const Rgb stone = FromDisplay(10, 11, 15) * std::max(shade, 0.2);
     if (inside > 8) return stone;
-    const auto rockDistance = [](Vec2 q) { return ShoreRock().Edge(q).distance; };
-    return stone + kRimLight * Rim(inside, Outward(rockDistance, p, 1.5), p, 0.55);
+    return stone + kRimLight * Rim(inside, Outward(RockDistance, p, 1.5), p, 0.55);
 }
 
 const Polygon* FlatRockAt(Vec2 p) {

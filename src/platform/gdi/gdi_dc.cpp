@@ -19,6 +19,11 @@ HGDIOBJ__ gStockObjects[] = {
     {HGDIOBJ__::Kind::Pen, PS_SOLID, 1, RGB(255, 255, 255), true},   // WHITE_PEN
     {HGDIOBJ__::Kind::Pen, PS_SOLID, 1, RGB(0, 0, 0), true},         // BLACK_PEN
     {HGDIOBJ__::Kind::Pen, PS_NULL, 1, 0, true},                     // NULL_PEN
+    {HGDIOBJ__::Kind::Font, 0, 13, 0, true},                         // 9 to 12: not offered
+    {HGDIOBJ__::Kind::Font, 0, 13, 0, true},
+    {HGDIOBJ__::Kind::Font, 0, 13, 0, true},
+    {HGDIOBJ__::Kind::Font, 0, 13, 0, true},
+    {HGDIOBJ__::Kind::Font, 0, 13, 0, true}, // SYSTEM_FONT
 };
 
 bool Inside(HDC dc, int x, int y) {
@@ -77,7 +82,8 @@ HGDIOBJ__& CurrentBrush(HDC dc) {
 
 HGDIOBJ GetStockObject(int index) {
     if (index < 0 || index >= static_cast<int>(std::size(gStockObjects))) return nullptr;
-    if (index >= 1 && index <= 3) return nullptr; // the grey brushes are not offered
+    // The grey brushes are not offered, and of the fonts only the system font.
+    if ((index >= 1 && index <= 3) || (index >= 9 && index != SYSTEM_FONT)) return nullptr;
     return &gStockObjects[index];
 }
 

@@ -8,9 +8,9 @@
 #include <functional>
 
 struct HGDIOBJ__ {
-    enum class Kind { Pen, Brush } kind = Kind::Pen;
+    enum class Kind { Pen, Brush, Font } kind = Kind::Pen;
     int style = PS_SOLID;
-    int width = 1;
+    int width = 1; // a font's: its size in pixels
     COLORREF color = 0;
     bool stock = false; // stock objects are never freed
 };
@@ -30,6 +30,7 @@ struct HDC__ {
     COLORREF textColor = RGB(0, 0, 0);
     HPEN pen = nullptr;     // the stock black pen when null
     HBRUSH brush = nullptr; // the stock white brush when null
+    HFONT font = nullptr;   // the stock system font when null
     POINT position{0, 0};
     int stretchMode = BLACKONWHITE;
     // The pixels drawn since the context was made, as GDI's accumulated bounds rectangle: empty

@@ -52,7 +52,8 @@ HGDIOBJ Make(HGDIOBJ__::Kind kind, int style, int width, COLORREF color) {
 
 // Told apart by address alone: a stale handle must not be read.
 bool IsStock(const HGDIOBJ__* object) {
-    for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN})
+    for (int index :
+         {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT})
         if (object == GetStockObject(index)) return true;
     return false;
 }
@@ -76,6 +77,13 @@ HGDIOBJ__ DrawingPen(HDC dc) {
     return *GetStockObject(BLACK_PEN);
 }
 
+int FontPixels(HDC dc) {
+    ObjectTable& t = Objects();
+    std::lock_guard lock(t.mutex);
+    if (dc && Alive(t, dc->font)) return dc->font->width;
+    return GetStockObject(SYSTEM_FONT)->width;
+}
+
 HGDIOBJ__ DrawingBrush(HDC dc) {
     ObjectTable& t = Objects();
     std::lock_guard lock(t.mutex);
@@ -85,8 +93,8 @@ HGDIOBJ__ DrawingBrush(HDC dc) {
 
 } // namespace gdi
 
-// Only solid and null pens are offered. Every pen draws one pixel wide, the one width the program
-// draws with; width 0 means one pixel in GDI too.
+// Only solid and null pens are offered. A pen wider than one pixel covers a square of its width
+// around every pixel of its path; width 0 means one pixel in GDI too.
 HPEN CreatePen(int style, int width, COLORREF color) {
     if (style != PS_SOLID && style != PS_NULL) return nullptr;
     return Make(HGDIOBJ__::Kind::Pen, style, width < 1 ? 1 : width, color & 0xFFFFFF);
@@ -96,6 +104,14 @@ HBRUSH CreateSolidBrush(COLORREF color) {
     return Make(HGDIOBJ__::Kind::Brush, PS_SOLID, 1, color & 0xFFFFFF);
 }
 
+HFONT CreateFontA(int height, int, int, int, int, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD, DWORD,
+                  DWORD, LPCSTR) {
+    const int pixels = height == 0 ? 13 : (height < 0 ? -height : height);
+    // Beyond any screen's use; keeps the rasteriser's sizes sane.
+    if (pixels > 1000) return nullptr;
+    return Make(HGDIOBJ__::Kind::Font, 0, pixels, 0);
+}
+
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (!dc) return nullptr;
     ObjectTable& t = Objects();
@@ -103,10 +119,15 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     if (!Alive(t, object)) return nullptr;
     // The previous object is reported as the caller must put it back: the stock default when the
     // context still had nothing of its own selected.
-    HGDIOBJ& slot = object->kind == HGDIOBJ__::Kind::Pen ? dc->pen : dc->brush;
+    const HGDIOBJ__::Kind kind = object->kind;
+    HGDIOBJ& slot = kind == HGDIOBJ__::Kind::Pen     ? dc->pen
+                    : kind == HGDIOBJ__::Kind::Brush ? dc->brush
+                                                     : dc->font;
     HGDIOBJ previous = slot;
     if (!Alive(t, previous))
-        previous = GetStockObject(object->kind == HGDIOBJ__::Kind::Pen ? BLACK_PEN : WHITE_BRUSH);
+        previous = GetStockObject(kind == HGDIOBJ__::Kind::Pen     ? BLACK_PEN
+                                  : kind == HGDIOBJ__::Kind::Brush ? WHITE_BRUSH
+                                                                   : SYSTEM_FONT);
     slot = object;
     return previous;
 }

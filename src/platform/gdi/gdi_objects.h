@@ -10,4 +10,6 @@ namespace gdi {
 // (white brush) when nothing alive is selected.
 HGDIOBJ__ DrawingPen(HDC dc);
 HGDIOBJ__ DrawingBrush(HDC dc);
+// The size in pixels of the font the context writes with.
+int FontPixels(HDC dc);
 } // namespace gdi

@@ -30,11 +30,13 @@ bool Drawable(HDC dc) {
 struct Ink {
     bool on = false;
     DWORD raw = 0;
+    int width = 1; // a wide pen covers a width × width square around every pixel of its path
 };
 
 Ink PenInk(HDC dc) {
     const HGDIOBJ__ pen = gdi::DrawingPen(dc);
-    return {pen.style != PS_NULL, pixfmt::FromColorRef(pen.color, dc->bitsPerPixel)};
+    return {pen.style != PS_NULL, pixfmt::FromColorRef(pen.color, dc->bitsPerPixel),
+            std::max(pen.width, 1)};
 }
 
 Ink BrushInk(HDC dc) {
@@ -43,7 +45,7 @@ Ink BrushInk(HDC dc) {
 }
 
 // Pixels x0..x1 (inclusive) of row y, cut to the surface.
-void Span(HDC dc, i64 x0, i64 x1, i64 y, const Ink& ink) {
+void Row(HDC dc, i64 x0, i64 x1, i64 y, const Ink& ink) {
     if (!ink.on || y < 0 || y >= dc->height) return;
     x0 = std::max<i64>(x0, 0);
     x1 = std::min<i64>(x1, dc->width - 1);
@@ -75,6 +77,13 @@ void Span(HDC dc, i64 x0, i64 x1, i64 y, const Ink& ink) {
         break;
     }
     }
+}
+
+// Row x0..x1 of y, widened by the ink's width on every side.
+void Span(HDC dc, i64 x0, i64 x1, i64 y, const Ink& ink) {
+    const i64 before = (ink.width - 1) / 2, after = ink.width / 2;
+    for (i64 r = y - before; r <= y + after; ++r)
+        Row(dc, x0 - before, x1 + after, r, ink);
 }
 
 void Plot(HDC dc, i64 x, i64 y, const Ink& ink) {

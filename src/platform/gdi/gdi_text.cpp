@@ -1,11 +1,14 @@
 // Text on device contexts: the context's "default font" comes from the installed font renderer
-// as a coverage mask, blended here in the text colour. Masks of recent strings are kept, so a
-// line redrawn every frame (the frame rate) is rasterised only when it changes.
+// as a coverage mask, blended here in the text colour; a selected font of another size scales
+// that mask. Masks of recent strings are kept, so a line redrawn every frame (the frame rate) is
+// rasterised only when it changes.
 #include "platform/display/font.h"
 #include "platform/gdi/gdi_dc.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/pixels/pixel_format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <list>
 #include <mutex>
@@ -16,8 +19,12 @@ namespace {
 
 constexpr std::size_t kCachedMasks = 8;
 
+// The size the renderer's default font has, in pixels.
+constexpr int kDefaultPixels = 13;
+
 struct Mask {
     std::string text;
+    int size = kDefaultPixels;
     TextMask pixels;
 };
 
@@ -49,7 +56,38 @@ std::string Latin1ToUtf8(const char* text, int length) {
     return out;
 }
 
-const TextMask* Rasterise(FontState& s, const std::string& utf8) {
+// The mask scaled by size / kDefaultPixels, bilinearly.
+TextMask Scaled(const TextMask& in, int size) {
+    TextMask out;
+    out.width = in.width * size / kDefaultPixels;
+    out.height = in.height * size / kDefaultPixels;
+    if (out.width <= 0 || out.height <= 0 || in.width <= 0 || in.height <= 0) return TextMask{};
+    out.alpha.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
+    auto at = [&](int x, int y) {
+        x = std::clamp(x, 0, in.width - 1);
+        y = std::clamp(y, 0, in.height - 1);
+        return in.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(in.width) +
+                        static_cast<std::size_t>(x)];
+    };
+    for (int y = 0; y < out.height; ++y) {
+        const double fy = (y + 0.5) * in.height / out.height - 0.5;
+        const int y0 = static_cast<int>(std::floor(fy));
+        const double wy = fy - y0;
+        for (int x = 0; x < out.width; ++x) {
+            const double fx = (x + 0.5) * in.width / out.width - 0.5;
+            const int x0 = static_cast<int>(std::floor(fx));
+            const double wx = fx - x0;
+            const double top = at(x0, y0) * (1 - wx) + at(x0 + 1, y0) * wx;
+            const double bottom = at(x0, y0 + 1) * (1 - wx) + at(x0 + 1, y0 + 1) * wx;
+            out.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width) +
+                      static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>(top * (1 - wy) + bottom * wy + 0.5);
+        }
+    }
+    return out;
+}
+
+const TextMask* Rasterise(FontState& s, const std::string& utf8, int size) {
     IFontRenderer* renderer = GetFontRenderer();
     if (renderer != s.renderer) {
         s.cache.clear();
@@ -57,14 +95,16 @@ const TextMask* Rasterise(FontState& s, const std::string& utf8) {
     }
     if (!renderer) return nullptr;
     for (auto it = s.cache.begin(); it != s.cache.end(); ++it) {
-        if (it->text == utf8) {
+        if (it->text == utf8 && it->size == size) {
             s.cache.splice(s.cache.begin(), s.cache, it);
             return &s.cache.front().pixels;
         }
     }
     Mask mask;
     mask.text = utf8;
+    mask.size = size;
     if (!renderer->Render(utf8, mask.pixels)) return nullptr;
+    if (size != kDefaultPixels) mask.pixels = Scaled(mask.pixels, size);
     s.cache.push_front(std::move(mask));
     if (s.cache.size() > kCachedMasks) s.cache.pop_back();
     return &s.cache.front().pixels;
@@ -104,9 +144,10 @@ int lstrlenA(LPCSTR text) {
 BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
     if (!dc || !text || length < 0) return FALSE;
     if (length == 0 || !dc->bits) return TRUE;
+    const int size = gdi::FontPixels(dc);
     FontState& s = State();
     std::lock_guard lock(s.mutex);
-    const TextMask* mask = Rasterise(s, Latin1ToUtf8(text, length));
+    const TextMask* mask = Rasterise(s, Latin1ToUtf8(text, length), size);
     if (!mask) return FALSE;
     // Clip the text box to the context once; nothing outside it is touched.
     const int x0 = x < 0 ? 0 : x, y0 = y < 0 ? 0 : y;

@@ -27,6 +27,14 @@ constexpr int NULL_BRUSH = 5;
 constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
+// The context's default font (DejaVu Sans, 13 pixels here).
+constexpr int SYSTEM_FONT = 13;
+constexpr int FW_NORMAL = 400;
+constexpr DWORD ANSI_CHARSET = 0;
+constexpr DWORD OUT_DEFAULT_PRECIS = 0;
+constexpr DWORD CLIP_DEFAULT_PRECIS = 0;
+constexpr DWORD DEFAULT_QUALITY = 0;
+constexpr DWORD DEFAULT_PITCH = 0;
 
 // Device contexts of windows. GetDC(nullptr) is the whole screen: GetDeviceCaps on it reports the
 // desktop's mode.
@@ -42,6 +50,11 @@ int lstrlenA(LPCSTR text);
 
 HPEN CreatePen(int style, int width, COLORREF color);
 HBRUSH CreateSolidBrush(COLORREF color);
+// Only the size is taken: a negative height is the characters' height in pixels, a positive one
+// the cell's, 0 the default; the face is always the default font's.
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
+                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCSTR faceName);
 HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);

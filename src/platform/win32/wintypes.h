@@ -39,6 +39,7 @@ using HWND = HWND__*;
 using HDC = HDC__*;
 using HGDIOBJ = HGDIOBJ__*;
 using HPEN = HGDIOBJ;
+using HFONT = HGDIOBJ;
 using HBRUSH = HGDIOBJ;
 using HINSTANCE = HINSTANCE__*;
 using HMODULE = HINSTANCE;
