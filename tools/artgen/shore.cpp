@@ -30,16 +30,16 @@ Polygon MakeShoreRock() {
 
 // Where the screen is wider or taller than the picture the rock goes on: to the left, a lower
 // ridge with a second boulder, and below, the rock's face falling on towards the viewer. It lies
-// outside the 4:3 picture but for where it tucks under the rock above (x -60 to 404, y 446 to
+// outside the 4:3 picture but for where it tucks under the rock above (x -60 to 404, y 444 to
 // 835), so the 4:3 pictures stay as they were; it also fills the rock's rounded-off corner at
 // (-60, 860), which only a tall screen shows.
 Polygon MakeRockBeyond() {
     const std::vector<Vec2> drawn = {
-        {-30, 452},  {-62, 446},  {-95, 441},  {-130, 436},  {-170, 428}, {-205, 419},
-        {-240, 414}, {-275, 416}, {-305, 424}, {-335, 433},  {-370, 438}, {-410, 435},
-        {-450, 430}, {-490, 433}, {-560, 437}, {-560, 1460}, {560, 1460}, {536, 1370},
-        {514, 1280}, {494, 1190}, {474, 1100}, {456, 1020},  {441, 950},  {429, 890},
-        {421, 862},  {404, 835},  {70, 835},   {70, 780},    {-30, 780}};
+        {-20, 447},  {-45, 444.5}, {-62, 445},  {-95, 441},  {-130, 436},  {-170, 428},
+        {-205, 419}, {-240, 414},  {-275, 416}, {-305, 424}, {-335, 433},  {-370, 438},
+        {-410, 435}, {-450, 430},  {-490, 433}, {-560, 437}, {-560, 1460}, {560, 1460},
+        {536, 1370}, {514, 1280},  {494, 1190}, {474, 1100}, {456, 1020},  {441, 950},
+        {429, 890},  {421, 862},   {404, 835},  {70, 835},   {70, 780},    {-30, 780}};
     const std::vector<Vec2> coarse = Roughen(RoundCorners(drawn, 1), 3.0, 2.2, 13.0, 59);
     return Polygon(Roughen(coarse, 1.0, 0.7, 3.0, 61));
 }
