@@ -37,9 +37,9 @@ void CropFrames(TBitmap* bitmap, const scene::Crop& crop, int frames) {
     cut.SetSize(crop.width, crop.height * frames);
     for (int f = 0; f < frames; ++f) {
         const int top = f * frameHeight + crop.y;
-        cut.GetCanvas()->CopyRect(TRect(0, f * crop.height, crop.width, (f + 1) * crop.height),
+        cut.GetCanvas()->CopyRect(Rect(0, f * crop.height, crop.width, (f + 1) * crop.height),
                                   bitmap->GetCanvas(),
-                                  TRect(crop.x, top, crop.x + crop.width, top + crop.height));
+                                  Rect(crop.x, top, crop.x + crop.width, top + crop.height));
     }
     bitmap->Assign(&cut);
 }
