@@ -6,6 +6,7 @@
 #include "ddraw/DDbmp.h"
 #include "ddraw/DDmain.h"
 #include "platform/backend/memory/memory_display.h"
+#include "soft_display.h"
 #include "synthetic_scene.h"
 
 #include <benchmark/benchmark.h>
@@ -38,21 +39,7 @@ struct Pictures {
 
 class Display {
   public:
-    explicit Display(int bpp) : bpp_(bpp) {
-        backend_.displays[0].width = W;
-        backend_.displays[0].height = H;
-        backend_.displays[0].bitsPerPixel = 32;
-        SetDisplayBackend(&backend_);
-        dd_.SetWidth(W);
-        dd_.SetHeight(H);
-        dd_.SetColorDepth(bpp);
-        dd_.SetEnabled(true);
-        if (!dd_.FpDDSBack) {
-            std::fprintf(stderr, "cannot open %dx%dx%d: %s\n", W, H, bpp,
-                         dd_.GetErrorResult().c_str());
-            std::exit(1);
-        }
-    }
+    explicit Display(int bpp) : bpp_(bpp) { bench::OpenSoftDisplay(backend_, dd_, W, H, bpp); }
     ~Display() {
         dd_.SetEnabled(false);
         SetDisplayBackend(nullptr);

@@ -9,6 +9,7 @@
 #include "platform/backend/memory/memory_display.h"
 #include "platform/pixels/pixel_format.h"
 #include "support/forwarding_surface.h"
+#include "soft_display.h"
 #include "synthetic_scene.h"
 
 #include <SDL.h>
@@ -79,19 +80,7 @@ SDL_Surface* ToSdl(IDirectDrawSurface7* s, int bpp, bool keyed, bool rle) {
 class Scene {
   public:
     explicit Scene(int bpp) : bpp_(bpp) {
-        backend_.displays[0].width = W;
-        backend_.displays[0].height = H;
-        backend_.displays[0].bitsPerPixel = 32;
-        SetDisplayBackend(&backend_);
-        dd_.SetWidth(W);
-        dd_.SetHeight(H);
-        dd_.SetColorDepth(bpp);
-        dd_.SetEnabled(true);
-        if (!dd_.FpDDSBack) {
-            std::fprintf(stderr, "cannot open %dx%dx%d: %s\n", W, H, bpp,
-                         dd_.GetErrorResult().c_str());
-            std::exit(1);
-        }
+        bench::OpenSoftDisplay(backend_, dd_, W, H, bpp);
         realBack_ = dd_.FpDDSBack;
         recorder_ = std::make_unique<Recorder>(realBack_);
         dd_.FpDDSBack = recorder_.get();

@@ -6,11 +6,22 @@
 #include <chrono>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 struct _XDisplay;
 
 namespace e2e {
+
+// Polls `condition` every 50 ms for up to `limit`; true as soon as it holds.
+template <typename F> bool WaitFor(F condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return condition();
+}
 
 // A child process with its standard output and error collected in files.
 class Child {

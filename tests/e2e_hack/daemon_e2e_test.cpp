@@ -103,14 +103,7 @@ int WindowsOf(const std::string& display, const std::set<int>& pids,
     return found;
 }
 
-template <typename F> bool WaitFor(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using e2e::WaitFor;
 
 bool IsSky(unsigned long p) {
     return e2e::Sum(p) > 30 && e2e::Blue(p) > e2e::Red(p);

@@ -29,15 +29,7 @@ bool IsClockOrange(unsigned long p) {
     return Red(p) > 200 && Green(p) > 90 && Blue(p) < 60;
 }
 
-// Polls `condition` every 50 ms for up to `limit`.
-template <typename F> bool WaitFor(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using e2e::WaitFor;
 
 class HackE2E : public ::testing::Test {
   protected:
