@@ -19,7 +19,7 @@ set(platform "${CMAKE_SOURCE_DIR}/src/platform")
 add_library(lunamere_win32 INTERFACE)
 target_include_directories(lunamere_win32 INTERFACE "${win}/win32")
 target_link_libraries(lunamere_win32 INTERFACE ddraw dxguid winmm gdi32 msimg32 user32 advapi32 ole32
-  oleaut32 windowscodecs uuid)
+  oleaut32 windowscodecs uuid shell32)
 
 file(GLOB windows_sources CONFIGURE_DEPENDS "${win}/*.cpp")
 add_library(lunamere_platform STATIC
@@ -49,18 +49,29 @@ add_library(lunamere_sound STATIC src/sound/ShockwaveFlash.cpp src/sound/looping
 target_link_libraries(lunamere_sound PUBLIC lunamere_platform)
 lunamere_library(lunamere_scene src/scene lunamere_ddraw lunamere_settings lunamere_sound)
 
-# The shell's modes, with the Windows forms of those that differ: no settings dialog view yet and
-# no X11 hack mode.
+# The settings dialog: the same model, drawn in the system's own controls.
+lunamere_library(lunamere_dialog src/settings/dialog lunamere_settings)
+lunamere_library(lunamere_dialog_view_win32 src/settings/dialog/view_win32 lunamere_dialog
+  PRIVATE comctl32 comdlg32)
+
+# The shell's modes, with the Windows forms of those that differ: the settings dialog's view, the
+# preview as a child window of the settings' monitor picture, and no X11 hack mode.
 file(GLOB shell_windows CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/shell/windows/*.cpp")
 list(FILTER shell_windows EXCLUDE REGEX "/main\\.cpp$")
 add_library(lunamere_shell STATIC src/shell/CommandLine.cpp src/shell/ModeSwitch.cpp
-  src/shell/PasswordMode.cpp src/shell/PreviewMode.cpp src/shell/RunMode.cpp
+  src/shell/PasswordMode.cpp src/shell/PreviewPicture.cpp src/shell/RunMode.cpp
   src/shell/SaverEntry.cpp ${shell_windows})
-target_link_libraries(lunamere_shell PUBLIC lunamere_scene lunamere_settings lunamere_platform)
+target_link_libraries(lunamere_shell PUBLIC lunamere_scene lunamere_settings lunamere_dialog
+  lunamere_dialog_view_win32 lunamere_platform)
 
 add_executable(lunamere WIN32 src/shell/windows/main.cpp src/shell/windows/Lunamere.rc)
 target_link_libraries(lunamere PRIVATE lunamere_shell lunamere_assets)
 set_target_properties(lunamere PROPERTIES OUTPUT_NAME Lunamere SUFFIX .scr)
+
+# The smoke test's stand-in for the desktop's settings window, which /p and /c are given.
+add_executable(preview_host tests/windows/preview_host.cpp)
+target_link_options(preview_host PRIVATE -mconsole)
+set_target_properties(preview_host PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/tests")
 
 if(LUNAMERE_TESTS AND EXISTS "${CMAKE_SOURCE_DIR}/tests/windows/CMakeLists.txt")
   enable_testing()

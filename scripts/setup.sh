@@ -8,6 +8,8 @@ set -euo pipefail
 if [ "${1:-}" = "--windows" ]; then
   windows_packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 xvfb xauth xdotool
     x11-utils imagemagick cmake ninja-build)
+  # Wine's own fonts (MS Sans Serif, Tahoma), which the settings dialog is drawn in.
+  windows_packages+=(fonts-wine)
   missing=()
   for p in "${windows_packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

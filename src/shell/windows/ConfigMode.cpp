@@ -1,17 +1,19 @@
-// Configuration mode on Windows: the settings dialog's Windows view is not built yet, so a box
-// says so and the stored settings stay as they are.
+// Configuration mode on Windows: the settings dialog in the system's own controls, as the
+// application's main form, owned by the window the desktop's settings passed with /c (if any).
+// Closing it, by any means, ends the program.
+#include "ConfigOwner.h"
 #include "shell/SaverModes.h"
 
 #include "platform/vcl/vcl_forms.h"
-#include "winsys.h"
+#include "settings/dialog/Unit2.h"
+#include "settings/dialog/view_win32/DialogView.h"
 
 int RunConfigMode() {
     Application->Initialize();
     Application->Title = "Wavelorn Sunset Screensaver ";
-    MessageBoxA(nullptr,
-                "The settings dialog is not built into this Windows version yet.\n"
-                "The saver runs with the settings stored in the registry under\n"
-                "HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere.",
-                Application->Title.c_str(), MB_OK | MB_ICONINFORMATION);
+    if (!DialogView::Connect()) return 0;
+    Application->CreateForm(Form2);
+    DialogView view(*Form2, ConfigOwner());
+    view.Run();
     return 0;
 }
