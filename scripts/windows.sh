@@ -3,7 +3,11 @@
 # (800 x 600 x 24, a fresh Wine prefix, the settings put in with `wine reg import`):
 #   1. /s shows the scene (pixels read back: sky, moon, water, clock); Escape ends it, exit code 0;
 #   2. a 24-bit mode, which Wine does not offer, shows the "ERROR" box;
-#   3. the registry-backed settings tests run against Wine's registry (when built).
+#   3. the registry-backed settings tests run against Wine's registry (when built);
+#   4. /c:<handle> shows the settings dialog owned by that window (pixels read back, the owner
+#      disabled meanwhile); Cancel leaves the registry as it was; /c with OK writes the values as
+#      the dialog shows them (a stored SetSpeed of 7 is saved as 1);
+#   5. /p <handle> paints the preview into a window made for it and ends when that window goes.
 # Where the cross compiler or Wine cannot be had, it says so and skips; it never fakes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,6 +55,8 @@ timeout 180 wineboot -i >"$work/wineboot.log" 2>&1
 # flip chain from memory it has already freed once the program allocates more surfaces, and
 # faults (see README, "Lunamere.scr").
 wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gl /f >/dev/null 2>&1
+# Wine's own fonts (MS Sans Serif, Tahoma), which this Wine build does not find in its data folder.
+cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
 say "fresh Wine prefix ready at $((SECONDS - started)) s"
 
 # Settings as the dialog would store them, in the registry's own export format.
@@ -145,6 +151,115 @@ for test_exe in "$build"/tests/*_test.exe; do
   [ -e "$test_exe" ] || continue
   check "$(basename "$test_exe") under Wine" timeout 120 wine "$test_exe" --gtest_brief=1
 done
+
+# ---- 4. the settings dialog ---------------------------------------------------------------------
+host_exe="$PWD/$build/tests/preview_host.exe"
+dialog_name="Lunamere Seaside Screensaver Setup"
+# A stand-in for the desktop's settings window: prints its handle, then once a second whether it
+# is enabled; it destroys its window after the seconds given.
+start_host() { # <seconds> <output file>
+  # Its output goes to the file alone: the caller's $(...) must not wait for it.
+  (cd "$work" && timeout $(($1 + 30)) wine "$host_exe" "$1" >"$2" 2>&1) </dev/null >/dev/null 2>&1 &
+  for _ in $(seq 120); do
+    [ -s "$2" ] && head -1 "$2" | tr -d '\r' | grep -qE '^[0-9]+$' && break
+    sleep 0.5
+  done
+  head -1 "$2" | tr -d '\r'
+}
+# The registry key as `reg query` lists it.
+stored() { wine reg query 'HKCU\SOFTWARE\Orvane\Lunamere' 2>/dev/null | tr -d '\r' | grep REG_ | sort; }
+# Clicks the dialog at a point of its client area.
+click_dialog() { # <window> <x> <y>
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
+  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+}
+settings 32 >"$work/settings.reg"
+printf '"SetSpeed"=dword:00000007\r\n' >>"$work/settings.reg"
+wine reg import "$(winepath -w "$work/settings.reg")" >/dev/null 2>&1
+stored >"$work/before.txt"
+if [ -x "$host_exe" ]; then
+  owner=$(start_host 300 "$work/owner.out")
+  (cd "$work" && timeout 300 wine "$scr" "/c:$owner" >"$work/dialog.log" 2>&1; echo $? >"$work/dialog.rc") &
+  dialog=$(wait_window "^$dialog_name\$" 120 || true)
+  check "/c:$owner shows the settings dialog" test -n "$dialog"
+  if [ -n "$dialog" ]; then
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(X|Y)=')"
+    shot="$work/dialog.png"
+    import -display "$DISPLAY" -window root "$shot"
+    cp "$shot" "${LUNAMERE_WINDOWS_DIALOG_SHOT:-$work/kept-dialog.png}" 2>/dev/null || true
+    # The product picture's night sky, the dialog's face, and the moon in the picture.
+    read -r r g b <<<"$(pixel "$shot" $((X + 20)) $((Y + 20)))"
+    check "the product picture's sky is dark blue: $r $g $b" test "$b" -ge $((r + 15)) -a "$b" -lt 120
+    read -r r g b <<<"$(pixel "$shot" $((X + 440)) $((Y + 118)))"
+    check "the dialog's face is light grey: $r $g $b" test "$r" -ge 200 -a "$r" = "$g" -a "$g" = "$b"
+    # The OK button's face and its frame: a light middle, darker edges.
+    read -r r g b <<<"$(pixel "$shot" $((X + 310)) $((Y + 380)))"
+    read -r r2 g2 b2 <<<"$(pixel "$shot" $((X + 333)) $((Y + 400)))"
+    check "the OK button is drawn: face $r $g $b, bottom edge $r2 $g2 $b2" test "$r" -ge 200 -a "$r2" -lt 180
+    sleep 1
+    check "the owner is disabled while the dialog is open" \
+      test "$(tail -1 "$work/owner.out" | tr -d '\r')" = "enabled 0"
+    click_dialog "$dialog" $((376 + 37)) $((376 + 12)) # Cancel
+  fi
+  for _ in $(seq 60); do [ -e "$work/dialog.rc" ] && break; sleep 0.5; done
+  check "Cancel ends the dialog with exit code 0 (got $(cat "$work/dialog.rc" 2>/dev/null || echo none))" \
+    test "$(cat "$work/dialog.rc" 2>/dev/null)" = 0
+  stored >"$work/after-cancel.txt"
+  check "Cancel leaves the registry as it was" cmp -s "$work/before.txt" "$work/after-cancel.txt"
+  sleep 2
+  check "the owner is enabled again" test "$(tail -1 "$work/owner.out" | tr -d '\r')" = "enabled 1"
+else
+  check "the test's host window program was built ($host_exe)" false
+fi
+WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+
+(cd "$work" && timeout 300 wine "$scr" /c >"$work/dialog-ok.log" 2>&1; echo $? >"$work/dialog-ok.rc") &
+dialog=$(wait_window "^$dialog_name\$" 120 || true)
+check "/c shows the settings dialog without an owner" test -n "$dialog"
+if [ -n "$dialog" ]; then
+  sleep 2
+  click_dialog "$dialog" $((296 + 37)) $((376 + 12)) # OK
+fi
+for _ in $(seq 60); do [ -e "$work/dialog-ok.rc" ] && break; sleep 0.5; done
+check "OK ends the dialog with exit code 0 (got $(cat "$work/dialog-ok.rc" 2>/dev/null || echo none))" \
+  test "$(cat "$work/dialog-ok.rc" 2>/dev/null)" = 0
+speed=$(stored | awk '$1 == "SetSpeed" {print $3}')
+check "OK stores the stored SetSpeed 7 as shown, 1 (got ${speed:-nothing})" test "$speed" = 0x1
+check "OK keeps the other values (ResHor $(stored | awk '$1 == "ResHor" {print $3}'))" \
+  test "$(stored | awk '$1 == "ResHor" {print $3}')" = 0x320
+WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+
+# ---- 5. the preview ------------------------------------------------------------------------------
+if [ -x "$host_exe" ]; then
+  host=$(start_host 20 "$work/host.out")
+  (cd "$work" && timeout 120 wine "$scr" /p "$host" >"$work/preview.log" 2>&1; echo $? >"$work/preview.rc") &
+  host_window=$(wait_window "^Lunamere preview host\$" 30 || true)
+  sleep 6
+  shot="$work/preview.png"
+  import -display "$DISPLAY" -window root "$shot"
+  if [ -n "$host_window" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$host_window" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+    # The host is magenta, which the preview picture has nowhere: what remains was not painted.
+    magenta=$(convert "$shot" -crop "${WIDTH}x${HEIGHT}+$X+$Y" +repage \
+      -fx 'r>0.9 && g<0.1 && b>0.9 ? 1 : 0' -format '%[fx:int(mean*w*h)]' info:)
+    check "/p $host paints the whole host window (${WIDTH}x$HEIGHT, $magenta pixels left magenta)" \
+      test "$magenta" -eq 0
+    # The picture scaled to the window: the moon stands at about (0.60, 0.34) of it.
+    read -r r g b <<<"$(pixel "$shot" $((X + WIDTH * 60 / 100)) $((Y + HEIGHT * 34 / 100)))"
+    check "the preview's moon is bright: $r $g $b" test "$r" -gt 180 -a "$g" -gt 180
+    read -r r g b <<<"$(pixel "$shot" $((X + WIDTH * 80 / 100)) $((Y + HEIGHT * 15 / 100)))"
+    check "the preview's sky is dark blue: $r $g $b" test "$b" -ge $((r + 15)) -a "$b" -lt 120
+  else
+    check "the host window is shown" false
+  fi
+  check "the preview keeps running while its window lives" test ! -e "$work/preview.rc"
+  for _ in $(seq 80); do [ -e "$work/preview.rc" ] && break; sleep 0.5; done
+  check "the preview ends when its window goes, exit code 0 (got $(cat "$work/preview.rc" 2>/dev/null || echo none))" \
+    test "$(cat "$work/preview.rc" 2>/dev/null)" = 0
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+fi
 
 say "$failures failure(s); the Windows stage took $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]
