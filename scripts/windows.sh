@@ -193,7 +193,7 @@ ok = ok and head >= 0.99 and tail >= 0.99
 shifts = {d: corr(linux[1000 + d:1000 + d + n], windows[1000:1000 + n]) for d in range(-8, 9)}
 best = max(shifts, key=shifts.get)
 ok = ok and best == 0
-print("Linux %d frames, Windows %d; first %d frames correlate at %.6f, last at %.6f; "
+print("Linux %d frames, Windows %d; first %d frames correlate at %.7f, last at %.7f; "
       "best match at a shift of %d frames" % (len(linux), len(windows), n, head, tail, best))
 sys.exit(0 if ok else 1)
 PY
@@ -234,7 +234,7 @@ sound_scene() { # <name> [.asoundrc text]
 import_settings 32 1
 sound_scene sound-no-device
 off=$(grep -c 'OutputDebugStringA "Lunamere: the sound is off' "$work/sound-no-device.log" || true)
-check "no device: one debug line says the sound is off ($off): $(grep -o 'the sound is off[^"]*' \
+check "no device: one debug line says the sound is off ($off): $(grep -o 'the sound is off[^"\\]*' \
   "$work/sound-no-device.log" | head -1)" test "$off" = 1
 sound_scene sound-null-device 'pcm.!default { type null }'
 off=$(grep -c 'the sound is off' "$work/sound-null-device.log" || true)
