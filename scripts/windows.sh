@@ -3,7 +3,7 @@
 # (800 x 600 x 24, a fresh Wine prefix, the settings put in with `wine reg import`):
 #   1. /s shows the scene (pixels read back: sky, moon, water, clock); Escape ends it, exit code 0;
 #   2. a 24-bit mode, which Wine does not offer, shows the "ERROR" box;
-#   3. the registry-backed settings tests run against Wine's registry (when built);
+#   3. the Windows tests (when built): the settings against Wine's registry, the MP3 decoding;
 #   4. the sound: the movie's MP3 decoded by the system's codec (ACM) gives the very samples the
 #      Linux build's libmpg123 decoding keeps; with no sound device the scene runs silently and
 #      says so in one line of debug output; with ALSA's null device as Wine's sound card, the
