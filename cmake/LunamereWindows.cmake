@@ -22,6 +22,8 @@ target_link_libraries(lunamere_win32 INTERFACE ddraw dxguid winmm gdi32 msimg32 
   oleaut32 windowscodecs uuid)
 
 file(GLOB windows_sources CONFIGURE_DEPENDS "${win}/*.cpp")
+# The MP3 decoder completes the sound player, above the platform: it goes with the sound.
+list(FILTER windows_sources EXCLUDE REGEX "/win_acm_mp3_decoder\\.cpp$")
 add_library(lunamere_platform STATIC
   ${windows_sources}
   "${platform}/crt/crt_random.cpp"
@@ -42,11 +44,12 @@ target_link_libraries(lunamere_platform PUBLIC lunamere_win32 PRIVATE lunamere_a
 
 lunamere_library(lunamere_ddraw src/ddraw lunamere_platform)
 lunamere_library(lunamere_settings src/settings lunamere_platform)
-# The sound's decoding and output are the next step on Windows; until then the movie is read and
-# the sound reported off (platform/backend/windows/win_sound_off.cpp; no audio backend is set).
+# The sound player with the system's MP3 codec (ACM) in place of libmpg123; the output is the
+# platform's (waveOut).
 add_library(lunamere_sound STATIC src/sound/ShockwaveFlash.cpp src/sound/looping_playback.cpp
-  src/sound/swf_reader.cpp)
-target_link_libraries(lunamere_sound PUBLIC lunamere_platform)
+  src/sound/swf_reader.cpp src/sound/sample_window.cpp src/sound/mpeg_audio_frame.cpp
+  "${win}/win_acm_mp3_decoder.cpp")
+target_link_libraries(lunamere_sound PUBLIC lunamere_platform PRIVATE msacm32)
 lunamere_library(lunamere_scene src/scene lunamere_ddraw lunamere_settings lunamere_sound)
 
 # The shell's modes, with the Windows forms of those that differ: no settings dialog view yet and

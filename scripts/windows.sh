@@ -3,7 +3,11 @@
 # (800 x 600 x 24, a fresh Wine prefix, the settings put in with `wine reg import`):
 #   1. /s shows the scene (pixels read back: sky, moon, water, clock); Escape ends it, exit code 0;
 #   2. a 24-bit mode, which Wine does not offer, shows the "ERROR" box;
-#   3. the registry-backed settings tests run against Wine's registry (when built).
+#   3. the Windows tests (when built): the settings against Wine's registry, the MP3 decoding;
+#   4. the sound: the movie's MP3 decoded by the system's codec (ACM) gives the very samples the
+#      Linux build's libmpg123 decoding keeps; with no sound device the scene runs silently and
+#      says so in one line of debug output; with ALSA's null device as Wine's sound card, the
+#      scene plays the sound through waveOut, refilling its buffers, and Escape still ends it.
 # Where the cross compiler or Wine cannot be had, it says so and skips; it never fakes them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,14 +58,14 @@ wine reg add 'HKCU\Software\Wine\Direct3D' /v renderer /d gl /f >/dev/null 2>&1
 say "fresh Wine prefix ready at $((SECONDS - started)) s"
 
 # Settings as the dialog would store them, in the registry's own export format.
-settings() { # <colour depth>
+settings() { # <colour depth> [play sound: 0 or 1]
   printf 'REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Orvane\\Lunamere]\r\n'
-  printf '"%s"=dword:%08x\r\n' flag_clock 1 flag_PlaySound 0 flag_fps 0 TermMouse 0 \
+  printf '"%s"=dword:%08x\r\n' flag_clock 1 flag_PlaySound "${2:-0}" flag_fps 0 TermMouse 0 \
     Gamma 256 flag_defres 0 ResHor 800 ResVert 600 ColorDepth "$1" clockX 710 clockY 90 \
     clockRad 70 ColorClock 33023 SetSpeed 1 SmoothScale 1
 }
 import_settings() {
-  settings "$1" >"$work/settings.reg"
+  settings "$@" >"$work/settings.reg"
   wine reg import "$(winepath -w "$work/settings.reg")" >/dev/null 2>&1
 }
 
@@ -145,6 +149,100 @@ for test_exe in "$build"/tests/*_test.exe; do
   [ -e "$test_exe" ] || continue
   check "$(basename "$test_exe") under Wine" timeout 120 wine "$test_exe" --gtest_brief=1
 done
+
+# ---- 4. the sound ------------------------------------------------------------------------------
+# The Linux decoder's output, from the Linux build (configured here when there is none yet).
+linux_build=${LUNAMERE_LINUX_BUILD:-build}
+linux_raw="$work/sound-linux.raw"
+windows_raw="$work/sound-windows.raw"
+linux_said=""
+if [ -e "$linux_build/build.ninja" ] ||
+  cmake -S . -B "$linux_build" -G Ninja -DLUNAMERE_WERROR=ON >/dev/null; then
+  ninja -C "$linux_build" -j"${LUNAMERE_JOBS:-2}" movie_sound_dump >/dev/null &&
+    linux_said=$("$linux_build/tests/sound/movie_sound_dump" "$linux_raw") || true
+fi
+say "Linux decoder: ${linux_said:-failed}"
+windows_said=""
+if [ -e "$build/tests/movie_sound_dump.exe" ]; then
+  windows_said=$(timeout 120 wine "$build/tests/movie_sound_dump.exe" "$(winepath -w "$windows_raw")" \
+    2>"$work/sound-dump.log" | tr -d '\r') || true
+fi
+say "Windows decoder: ${windows_said:-failed: $(tail -1 "$work/sound-dump.log" 2>/dev/null)}"
+# Same count, and the first and last 4096 frames correlate; the best match is with no shift at
+# all (this sound is so smooth that one frame of shift still correlates at 0.994).
+compare_sound() {
+  python3 - "$linux_raw" "$windows_raw" <<'PY'
+import math, struct, sys
+def frames(path):
+    data = open(path, "rb").read()
+    s = struct.unpack("<%dh" % (len(data) // 2), data)
+    return list(zip(s[0::2], s[1::2]))
+linux, windows = frames(sys.argv[1]), frames(sys.argv[2])
+def corr(a, b):
+    x = [v for f in a for v in f]
+    y = [v for f in b for v in f]
+    mx, my = sum(x) / len(x), sum(y) / len(y)
+    sxy = sum((p - mx) * (q - my) for p, q in zip(x, y))
+    sxx = sum((p - mx) ** 2 for p in x)
+    syy = sum((q - my) ** 2 for q in y)
+    return sxy / math.sqrt(sxx * syy)
+n = 4096
+ok = len(linux) == len(windows) == 376569
+head, tail = corr(linux[:n], windows[:n]), corr(linux[-n:], windows[-n:])
+ok = ok and head >= 0.99 and tail >= 0.99
+shifts = {d: corr(linux[1000 + d:1000 + d + n], windows[1000:1000 + n]) for d in range(-8, 9)}
+best = max(shifts, key=shifts.get)
+ok = ok and best == 0
+print("Linux %d frames, Windows %d; first %d frames correlate at %.7f, last at %.7f; "
+      "best match at a shift of %d frames" % (len(linux), len(windows), n, head, tail, best))
+sys.exit(0 if ok else 1)
+PY
+}
+sound_match=1
+[ -s "$linux_raw" ] && [ -s "$windows_raw" ] && compared=$(compare_sound) && sound_match=0
+check "the Windows decoder keeps the Linux decoder's samples: ${compared:-no samples to compare}" \
+  test "$sound_match" = 0
+WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+
+# The scene with its sound on, the debug channel of OutputDebugStringA and the trace of waveOut
+# shown. Its HOME (where ALSA reads its configuration) gives Wine the sound card $2 describes, or
+# none.
+sound_scene() { # <name> [.asoundrc text]
+  local home="$work/home-$1"
+  mkdir -p "$home"
+  [ -n "${2:-}" ] && printf '%s\n' "$2" >"$home/.asoundrc"
+  (cd "$work" && HOME="$home" WINEDEBUG=-all,warn+debugstr,trace+winmm timeout 300 wine "$scr" /s \
+    >"$work/$1.log" 2>&1; echo $? >"$work/$1.rc") &
+  local deadline=$((SECONDS + 240)) r g b
+  while [ $SECONDS -lt $deadline ] && [ ! -e "$work/$1.rc" ]; do
+    sleep 2
+    import -display "$DISPLAY" -window root "$work/$1.png" 2>/dev/null || continue
+    read -r r g b <<<"$(pixel "$work/$1.png" 484 209)"
+    [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] && break
+  done
+  sleep 3
+  check "$1: the scene is shown and running" test ! -e "$work/$1.rc" -a "${r:-0}" -gt 200
+  if window=$(wait_window Orvane 5) || window=$(xdotool search --onlyvisible --class lunamere | head -1); then
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
+  fi
+  xdotool key Escape
+  for _ in $(seq 60); do [ -e "$work/$1.rc" ] && break; sleep 0.5; done
+  check "$1: Escape ends the scene with exit code 0 (got $(cat "$work/$1.rc" 2>/dev/null || echo none))" \
+    test "$(cat "$work/$1.rc" 2>/dev/null)" = 0
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+}
+import_settings 32 1
+sound_scene sound-no-device
+off=$(grep -c 'OutputDebugStringA "Lunamere: the sound is off' "$work/sound-no-device.log" || true)
+check "no device: one debug line says the sound is off ($off): $(grep -o 'the sound is off[^"\\]*' \
+  "$work/sound-no-device.log" | head -1)" test "$off" = 1
+sound_scene sound-null-device 'pcm.!default { type null }'
+off=$(grep -c 'the sound is off' "$work/sound-null-device.log" || true)
+check "null device: the sound is on (lines saying it is off: $off)" test "$off" = 0
+# Four buffers are queued at the start; every write after those is a buffer the device handed
+# back and the refill thread filled again.
+writes=$(grep -c 'trace:winmm:waveOutWrite (' "$work/sound-null-device.log" || true)
+check "null device: waveOut buffers refilled and queued again ($writes writes)" test "$writes" -gt 8
 
 say "$failures failure(s); the Windows stage took $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]

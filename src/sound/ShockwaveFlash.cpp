@@ -2,10 +2,9 @@
 
 #include "looping_playback.h"
 #include "mp3_decoder.h"
+#include "platform/crt/debug_output.h"
 #include "platform/resources/resources.h"
 #include "swf_reader.h"
-
-#include <cstdio>
 
 TShockwaveFlash::TShockwaveFlash(TComponent* owner) : TComponent(owner) {}
 
@@ -42,7 +41,7 @@ void TShockwaveFlash::SoundOff(const std::string& why) {
     FErrorResult = why;
     if (FToldUser) return;
     FToldUser = true;
-    std::fprintf(stderr, "Lunamere: the sound is off: %s\n", why.c_str());
+    debugout::WriteLine("Lunamere: the sound is off: " + why);
 }
 
 void TShockwaveFlash::Play() {

@@ -28,7 +28,7 @@ class TShockwaveFlash : public TComponent {
     // Starts the movie's sound, played back to back as many times as the movie says; it needs no
     // further attention. While it is playing, Play changes nothing. When it cannot sound (no audio
     // device, a missing or damaged movie) the scene goes on silently: the reason is kept in
-    // ErrorResult and written once, as one line, to standard error.
+    // ErrorResult and written once, as one line, to the debug output (standard error on Linux).
     void Play();
     // Silences the sound at once. Harmless when nothing plays; may be called any number of times.
     void Stop();
