@@ -32,6 +32,7 @@ class FrameTracking : public SoftDisplayTest {
         backend.displays[0].height = kH;
         backend.displays[0].sizes = {{kW, kH}};
         backend.checkPartialFrames = true;
+        ddtest::CheckDeferredComposition(true);
         Open(kW, kH, 32);
         background = Offscreen(kW, kH);
         Fill(background, {0, 0, kW, kH}, 0x102040);
@@ -46,6 +47,8 @@ class FrameTracking : public SoftDisplayTest {
             Fill(water, {0, 16 * i, 64, 16 * i + 16}, 0x000080u + 0x101000u * i);
     }
     void TearDown() override {
+        EXPECT_EQ(ddtest::DeferredCompositionMismatches(), 0)
+            << "a frame composed only where it changed differs from the whole composition";
         for (IDirectDrawSurface7* s : {background, sprite, water})
             if (s) s->Release();
         SoftDisplayTest::TearDown();
@@ -100,6 +103,9 @@ class FrameTracking : public SoftDisplayTest {
         return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
                r.bottom <= area.bottom;
     }
+    static long long Area(const RECT& r) {
+        return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+    }
     static bool Overlaps(const RECT& a, const RECT& b) {
         return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
     }
@@ -117,6 +123,9 @@ TEST_F(FrameTracking, EachChangePresentsOnlyWhereItDrew) {
         RECT area; // what changed lies inside it, and the presented rectangles cover it
     };
     const RECT text{20, kH - 30, 200, kH};
+    // What the two device contexts draw is composed again under them every frame; nothing else
+    // is, unless it changed.
+    const long long contexts = Area(text) + Area(RECT{260, 20, 300, 50});
     const std::vector<Case> cases = {
         {"a moved sprite", [](SceneState& s) { s.spriteX += 30; }, RECT{100, 60, 150, 80}},
         {"a new water frame", [](SceneState& s) { s.waterFrame = 2; }, RECT{40, 150, 104, 166}},
@@ -128,8 +137,10 @@ TEST_F(FrameTracking, EachChangePresentsOnlyWhereItDrew) {
         SceneState state;
         Settle(state);
         c.change(state);
+        long long composed = ddtest::PixelsComposed();
         Draw(state);
         ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        EXPECT_LE(ddtest::PixelsComposed() - composed, contexts + 2 * Area(c.area));
         ASSERT_FALSE(backend.LastWasWhole());
         const std::vector<RECT> changed = backend.LastChanged();
         ASSERT_FALSE(changed.empty());
@@ -145,9 +156,12 @@ TEST_F(FrameTracking, EachChangePresentsOnlyWhereItDrew) {
         // The same frame again: the back buffer catches up, then nothing is presented.
         Draw(state);
         ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        composed = ddtest::PixelsComposed();
         Draw(state);
         const int frames = backend.FramesPresented();
         ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        EXPECT_LE(ddtest::PixelsComposed() - composed, contexts);
+        EXPECT_GT(ddtest::PixelsComposed() - composed, 0) << "the contexts' pixels";
         EXPECT_EQ(backend.FramesPresented(), frames + 1) << "every flip reaches the presenter";
         EXPECT_FALSE(backend.LastWasWhole());
         EXPECT_TRUE(backend.LastChanged().empty());
@@ -186,6 +200,58 @@ TEST_F(FrameTracking, AGammaChangeOrALostSurfacePresentsTheWholeFrame) {
     ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
     EXPECT_TRUE(backend.LastWasWhole());
     ExpectScreenIsTheFrame();
+}
+
+TEST_F(FrameTracking, ACopyShowsTheSourceAsItWasWhenTheCopyWasAsked) {
+    // The device carries copies out later; what happens to their source in between must not
+    // show. The sprite's centre is 0xE0E0E0 and its border the colour key.
+    struct Case {
+        const char* what;
+        std::function<void(IDirectDrawSurface7*&)> afterCopy;
+    };
+    const std::vector<Case> cases = {
+        {"the source drawn over",
+         [this](IDirectDrawSurface7*& s) {
+             Fill(s, {0, 0, 20, 20}, 0x00FF00);
+         }},
+        {"the source's colour key changed",
+         [](IDirectDrawSurface7*& s) {
+             DDCOLORKEY key{0xE0E0E0, 0xE0E0E0};
+             ASSERT_EQ(s->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+         }},
+        {"the source locked and written",
+         [](IDirectDrawSurface7*& s) {
+             DDSURFACEDESC2 desc{};
+             desc.dwSize = sizeof desc;
+             ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+             static_cast<std::uint32_t*>(desc.lpSurface)[10 * desc.lPitch / 4 + 10] = 0x123456;
+             ASSERT_EQ(s->Unlock(nullptr), DD_OK);
+         }},
+        {"the source released",
+         [](IDirectDrawSurface7*& s) {
+             s->Release();
+             s = nullptr;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneState state;
+        Settle(state);
+        IDirectDrawSurface7* copied = Offscreen(20, 20);
+        Fill(copied, {0, 0, 20, 20}, 0xFF00FF);
+        Fill(copied, {5, 5, 15, 15}, 0xE0E0E0);
+        DDCOLORKEY key{0xFF00FF, 0xFF00FF};
+        ASSERT_EQ(copied->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+        Fill(back, {0, 0, kW, kH}, 0);
+        ASSERT_EQ(back->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
+        ASSERT_EQ(back->BltFast(200, 100, copied, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+        c.afterCopy(copied);
+        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+        EXPECT_EQ(backend.RawPixel(210, 110), 0xE0E0E0u);
+        EXPECT_EQ(backend.RawPixel(201, 101), 0x102040u) << "the key as it was";
+        ExpectScreenIsTheFrame();
+        if (copied) copied->Release();
+    }
 }
 
 TEST_F(FrameTracking, AFrameThatDoesNotCoverTheBackBufferStillShowsExactlyItsPixels) {

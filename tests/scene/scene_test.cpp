@@ -313,11 +313,15 @@ TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
 TEST_F(SceneTest, FramesPresentedByWhatChangedShowExactlyWhatTheWholeFrameWould) {
     // A few seconds of the running scene with the clock and the frame-rate line: the memory display
     // keeps its picture and copies only the rectangles each flip names, and after every flip
-    // compares that picture with the whole flipped frame.
+    // compares that picture with the whole flipped frame; the display device composes each frame
+    // only where it changed, and compares that with a whole composition of it.
     settings.flag_clock = true;
     settings.flag_fps = true;
     backend.checkPartialFrames = true;
     CreateScene();
+    ddtest::CheckDeferredComposition(true);
+    const long long composedBefore = ddtest::PixelsComposed();
+    const int flipsBefore = backend.FramesPresented();
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
     while (std::chrono::steady_clock::now() < end) {
         Frame();
@@ -326,6 +330,11 @@ TEST_F(SceneTest, FramesPresentedByWhatChangedShowExactlyWhatTheWholeFrameWould)
     EXPECT_GT(backend.PartialFrames(), 100);
     EXPECT_GT(backend.UnchangedFrames(), 0) << "frames between animation steps present nothing";
     EXPECT_EQ(backend.Mismatches(), 0);
+    EXPECT_EQ(ddtest::DeferredCompositionMismatches(), 0);
+    // Most frames redraw what the back buffer already holds: far less than a whole frame each.
+    const long long whole = static_cast<long long>(backend.Width()) * backend.Height();
+    EXPECT_LT(ddtest::PixelsComposed() - composedBefore,
+              whole * (backend.FramesPresented() - flipsBefore) / 2);
     EXPECT_TRUE(boxes.empty());
 }
 

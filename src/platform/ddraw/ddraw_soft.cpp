@@ -47,6 +47,15 @@ void FillPixelFormat(DDPIXELFORMAT& pf, int bpp) {
 constexpr int kMaxSurfaceSide = 16384;
 constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{512} << 20;
 
+// Clips nothing off any surface.
+constexpr RECT kWhole{0, 0, kMaxSurfaceSide, kMaxSurfaceSide};
+
+// Whether a recorded operation sets every pixel of `clip` regardless of what was there.
+bool PaintsOver(const FrameRecord::Op& op, const RECT& clip) {
+    return !op.keyed && op.rect.left <= clip.left && op.rect.top <= clip.top &&
+           op.rect.right >= clip.right && op.rect.bottom >= clip.bottom;
+}
+
 bool RectInside(const RECT& r, int width, int height) {
     return r.left >= 0 && r.top >= 0 && r.left < r.right && r.top < r.bottom && r.right <= width &&
            r.bottom <= height;
@@ -61,10 +70,116 @@ std::uint64_t SoftSurface::NextGeneration() {
     return next++;
 }
 
+bool SoftSurface::CanDefer(bool coversAll) const {
+    // A whole cover makes even an unknown record known again.
+    return record_ && (coversAll || (record_->Known() && !record_->Full()));
+}
+
+void SoftSurface::Defer() {
+    if (!deferred_) {
+        deferred_ = true;
+        device_->deferring.push_back(this);
+    }
+    Touch();
+}
+
 void SoftSurface::Settle() {
-    if (!fillPending_) return;
-    fillPending_ = false;
-    SoftFill(*this, RECT{0, 0, width_, height_}, pendingFill_);
+    if (!deferred_) return;
+    deferred_ = false;
+    auto& list = device_->deferring;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    const auto& ops = record_->Ops();
+    long long composed = 0;
+    if (record_->StartsWith(*settled_)) {
+        // The memory holds the first operations: the rest are new, and are carried out whole.
+        for (std::size_t i = settled_->Ops().size(); i < ops.size(); ++i)
+            composed += Replay(*record_, ops[i], kWhole);
+    } else {
+        // Everything since a whole cover is new (the last settling saw none of it), and every
+        // source still holds what it held when the copy was asked for: carried out only where
+        // the result differs from what the memory holds.
+        // Inside each place, what came before the last opaque operation over all of it (the
+        // clear under the background, the background under a water strip) is painted over:
+        // carried out from there.
+        FrameRecord::Differences(*settled_, *record_, replay_, std::size_t{1} << 16);
+        for (const RECT& clip : replay_) {
+            std::size_t first = ops.size();
+            while (first > 0 && !PaintsOver(ops[first - 1], clip))
+                --first;
+            if (first > 0) --first;
+            for (std::size_t i = first; i < ops.size(); ++i)
+                composed += Replay(*record_, ops[i], clip);
+        }
+    }
+    ddtest_detail::CountComposed(composed);
+    if (ddtest_detail::CheckingComposition()) CheckComposition();
+    *settled_ = *record_;
+}
+
+void SoftSurface::CheckComposition() {
+    SoftSurface whole(device_, width_, height_, bpp_, 0);
+    for (const FrameRecord::Op& op : record_->Ops())
+        whole.Replay(*record_, op, kWhole);
+    const std::size_t row = static_cast<std::size_t>(width_) * pixfmt::BytesPerPixel(bpp_);
+    int rows = 0;
+    for (int y = 0; y < height_; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * pitch_;
+        rows += std::memcmp(memory_.data() + at, whole.memory_.data() + at, row) != 0;
+    }
+    ddtest_detail::CountCompositionMismatches(rows);
+}
+
+void SoftSurface::Forget() {
+    Settle();
+    if (!record_) return;
+    record_->Unknown();
+    settled_->Unknown();
+}
+
+long long SoftSurface::Replay(const FrameRecord& record, const FrameRecord::Op& op,
+                              const RECT& clip) {
+    const RECT r{std::max(op.rect.left, clip.left), std::max(op.rect.top, clip.top),
+                 std::min(op.rect.right, clip.right), std::min(op.rect.bottom, clip.bottom)};
+    if (r.left >= r.right || r.top >= r.bottom) return 0;
+    switch (op.kind) {
+    case FrameRecord::Kind::Fill:
+        SoftFill(*this, r, op.raw);
+        break;
+    case FrameRecord::Kind::Copy: {
+        auto& src = *static_cast<SoftSurface*>(const_cast<void*>(op.source));
+        const LONG dx = r.left - op.rect.left, dy = r.top - op.rect.top;
+        const RECT from{op.srcX + dx, op.srcY + dy, op.srcX + dx + (r.right - r.left),
+                        op.srcY + dy + (r.bottom - r.top)};
+        SoftBltFast(*this, r.left, r.top, src, from, op.keyed);
+        break;
+    }
+    case FrameRecord::Kind::Pixels: {
+        const std::size_t bpp = static_cast<std::size_t>(pixfmt::BytesPerPixel(bpp_));
+        const std::size_t rowBytes = static_cast<std::size_t>(op.rect.right - op.rect.left) * bpp;
+        const std::uint8_t* from = record.BytesOf(op) +
+                                   static_cast<std::size_t>(r.top - op.rect.top) * rowBytes +
+                                   static_cast<std::size_t>(r.left - op.rect.left) * bpp;
+        std::uint8_t* to = memory_.data() + static_cast<std::size_t>(r.top) * pitch_ +
+                           static_cast<std::size_t>(r.left) * bpp;
+        const std::size_t n = static_cast<std::size_t>(r.right - r.left) * bpp;
+        for (LONG y = r.top; y < r.bottom; ++y, from += rowBytes, to += pitch_)
+            std::memcpy(to, from, n);
+        Touch();
+        break;
+    }
+    }
+    return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
+}
+
+void SoftSurface::BeforeChange() {
+    auto& list = device_->deferring;
+    for (std::size_t i = 0; i < list.size();) {
+        SoftSurface* s = list[i];
+        if (s != this && s->record_->Reads(this))
+            s->Settle(); // takes itself off the list
+        else
+            ++i;
+    }
 }
 
 void SoftSurface::SetLost(bool lost) {
@@ -82,6 +197,9 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDevice> device, int width, int heig
 }
 
 SoftSurface::~SoftSurface() {
+    BeforeChange();
+    auto& deferring = device_->deferring;
+    deferring.erase(std::remove(deferring.begin(), deferring.end(), this), deferring.end());
     auto& list = device_->surfaces;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (dcStore_) gdi::DestroyDC(dcStore_);
@@ -135,16 +253,13 @@ HRESULT SoftSurface::Blt(LPRECT destRect, LPDIRECTDRAWSURFACE7 src, LPRECT, DWOR
     RECT r = destRect ? *destRect : RECT{0, 0, width_, height_};
     if (!RectInside(r, width_, height_)) return DDERR_INVALIDRECT;
     const DWORD mask = bpp_ == 32 ? 0xFFFFFFFFu : ((1u << bpp_) - 1u);
-    if (record_) {
+    BeforeChange();
+    if (CanDefer(r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_)) {
         record_->Fill(r, fx->dwFillColor & mask);
-        if (r.left == 0 && r.top == 0 && r.right == width_ && r.bottom == height_) {
-            fillPending_ = true;
-            pendingFill_ = fx->dwFillColor & mask;
-            Touch();
-            return DD_OK;
-        }
+        Defer();
+        return DD_OK;
     }
-    Settle();
+    Forget();
     SoftFill(*this, r, fx->dwFillColor & mask);
     return DD_OK;
 }
@@ -166,29 +281,20 @@ HRESULT SoftSurface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 src, LPRECT 
         return DDERR_INVALIDRECT;
     const bool keyed = (trans & DDBLTFAST_SRCCOLORKEY) != 0;
     if (keyed && !s.hasKey_) return DDERR_NOCOLORKEY;
+    // The source's own deferred operations first: the copy reads its pixels.
     s.Settle();
-    if (fillPending_ && !keyed && &s != this) {
-        // The copy paints over its rectangle: the clear is needed only around it (a background
-        // drawn one column and row short of the edges leaves those).
-        const int left = static_cast<int>(dx), top = static_cast<int>(dy);
-        const int right = left + (r.right - r.left), bottom = top + (r.bottom - r.top);
-        fillPending_ = false;
-        for (const RECT& around : {RECT{0, 0, width_, top}, RECT{0, bottom, width_, height_},
-                                   RECT{0, top, left, bottom}, RECT{right, top, width_, bottom}})
-            if (around.left < around.right && around.top < around.bottom)
-                SoftFill(*this, around, pendingFill_);
+    BeforeChange();
+    const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y),
+                    static_cast<LONG>(dx + (r.right - r.left)),
+                    static_cast<LONG>(dy + (r.bottom - r.top))};
+    // A copy within the surface reads pixels the record cannot name.
+    if (&s != this && CanDefer(!keyed && dest.left == 0 && dest.top == 0 && dest.right == width_ &&
+                               dest.bottom == height_)) {
+        record_->Copy(dest, s.generation_, r.left, r.top, keyed, &s);
+        Defer();
+        return DD_OK;
     }
-    Settle();
-    if (record_) {
-        const RECT dest{static_cast<LONG>(x), static_cast<LONG>(y),
-                        static_cast<LONG>(dx + (r.right - r.left)),
-                        static_cast<LONG>(dy + (r.bottom - r.top))};
-        // A copy within the surface reads pixels the record cannot name.
-        if (&s == this)
-            record_->Unknown();
-        else
-            record_->Copy(dest, s.generation_, r.left, r.top, keyed);
-    }
+    Forget();
     SoftBltFast(*this, static_cast<int>(x), static_cast<int>(y), s, r, keyed);
     return DD_OK;
 }
@@ -199,10 +305,13 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
     if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || !attached_) return DDERR_INVALIDOBJECT;
     if (lost_ || attached_->lost_) return DDERR_SURFACELOST;
     if (locks_ > 0 || dc_ || attached_->locks_ > 0 || attached_->dc_) return DDERR_SURFACEBUSY;
+    BeforeChange();
+    attached_->BeforeChange();
     Settle();
     attached_->Settle();
     memory_.swap(attached_->memory_);
     record_.swap(attached_->record_);
+    settled_.swap(attached_->settled_);
     Touch();
     attached_->Touch();
     if (device_->presenter) {
@@ -251,6 +360,7 @@ HRESULT SoftSurface::GetDC(HDC* out) {
     if (lost_) return DDERR_SURFACELOST;
     if (dc_) return DDERR_DCALREADYCREATED;
     if (locks_ > 0) return DDERR_SURFACEBUSY;
+    BeforeChange();
     Settle();
     if (dcStore_)
         gdi::ResetMemoryDC(dcStore_, memory_.data(), width_, height_, pitch_, bpp_);
@@ -267,10 +377,11 @@ HRESULT SoftSurface::ReleaseDC(HDC dc) {
     if (record_) {
         // What the context drew, kept as the pixels it left.
         const RECT& d = dc_->drawn;
-        record_->Pixels(d,
-                        memory_.data() + static_cast<size_t>(d.top) * pitch_ +
-                            static_cast<size_t>(d.left) * pixfmt::BytesPerPixel(bpp_),
-                        pitch_);
+        const std::uint8_t* drawn = memory_.data() + static_cast<size_t>(d.top) * pitch_ +
+                                    static_cast<size_t>(d.left) * pixfmt::BytesPerPixel(bpp_);
+        // Drawn straight into the memory, which GetDC had settled: both records gain it.
+        record_->Pixels(d, drawn, pitch_);
+        settled_->Pixels(d, drawn, pitch_);
     }
     dc_ = nullptr;
     Touch();
@@ -292,10 +403,18 @@ HRESULT SoftSurface::Restore() {
 
 void SoftSurface::RestoreMemory() {
     if (!lost_) return;
-    // The memory comes back, its contents do not.
-    fillPending_ = false;
+    // The memory comes back, its contents do not; what was deferred is lost with them.
+    BeforeChange();
+    if (deferred_) {
+        deferred_ = false;
+        auto& list = device_->deferring;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
     std::fill(memory_.begin(), memory_.end(), std::uint8_t{0});
-    if (record_) record_->Fill(RECT{0, 0, width_, height_}, 0);
+    if (record_) {
+        record_->Fill(RECT{0, 0, width_, height_}, 0);
+        settled_->Fill(RECT{0, 0, width_, height_}, 0);
+    }
     lost_ = false;
     Touch();
 }
@@ -308,13 +427,17 @@ HRESULT SoftSurface::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, void*
     if (dc_) return DDERR_SURFACEBUSY;
     RECT r = rect ? *rect : RECT{0, 0, width_, height_};
     if (!RectInside(r, width_, height_)) return DDERR_INVALIDRECT;
-    Settle();
+    if (flags & DDLOCK_READONLY) {
+        Settle();
+    } else {
+        // Written through a pointer: nothing tells what changed.
+        BeforeChange();
+        Forget();
+    }
     GetSurfaceDesc(desc);
     desc->lpSurface = memory_.data() + static_cast<size_t>(r.top) * pitch_ +
                       static_cast<size_t>(r.left) * pixfmt::BytesPerPixel(bpp_);
     desc->dwFlags |= DDSD_LPSURFACE;
-    // Written through a pointer: nothing tells what changed.
-    if (record_ && !(flags & DDLOCK_READONLY)) record_->Unknown();
     ++locks_;
     Touch();
     return DD_OK;
@@ -332,6 +455,8 @@ HRESULT SoftSurface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
     if (TakeFault(Op::SetColorKey, static_cast<IDirectDrawSurface7*>(this), forced)) return forced;
     if (flags != DDCKEY_SRCBLT) return DDERR_INVALIDPARAMS;
     if (lost_) return DDERR_SURFACELOST;
+    // Deferred keyed copies of this surface go by the old key.
+    BeforeChange();
     if (!key) {
         hasKey_ = false;
     } else {
@@ -339,7 +464,6 @@ HRESULT SoftSurface::SetColorKey(DWORD flags, LPDDCOLORKEY key) {
         hasKey_ = true;
         key_ = key->dwColorSpaceLowValue & mask;
     }
-    Settle();
     Touch();
     SoftPrepareColorKey(*this);
     return DD_OK;
@@ -501,6 +625,11 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
                     std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
                 primary->attached_->record_ =
                     std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
+                for (SoftSurface* s : {primary, primary->attached_}) {
+                    s->settled_ =
+                        std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
+                    s->replay_.reserve(1024);
+                }
                 primary->changed_.reserve(1024);
                 *out = primary;
                 return DD_OK;
@@ -523,8 +652,10 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
         HRESULT forced;
         if (TakeFault(Op::RestoreAllSurfaces, static_cast<IDirectDraw7*>(this), forced))
             return forced;
-        for (SoftSurface* s : device_->surfaces)
-            s->RestoreMemory();
+        // By index: restoring one surface may carry out another's deferred copies, and the
+        // composition check (tests only) makes a surface for the while.
+        for (std::size_t i = 0; i < device_->surfaces.size(); ++i)
+            device_->surfaces[i]->RestoreMemory();
         return DD_OK;
     }
 

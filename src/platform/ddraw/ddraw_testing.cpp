@@ -24,6 +24,9 @@ struct Mode {
     bool operator==(const Mode&) const = default;
 };
 std::vector<Mode> gLacking;
+std::atomic<bool> gCheckComposition{false};
+std::atomic<int> gCompositionMismatches{0};
+std::atomic<long long> gComposed{0};
 
 } // namespace
 
@@ -40,7 +43,23 @@ void Reset() {
     gFaults.clear();
     gAnyFault = false;
     gLacking.clear();
-    for (auto& c : gCalls) c = 0;
+    for (auto& c : gCalls)
+        c = 0;
+    gCheckComposition = false;
+    gCompositionMismatches = 0;
+    gComposed = 0;
+}
+
+void CheckDeferredComposition(bool on) {
+    gCheckComposition = on;
+}
+
+int DeferredCompositionMismatches() {
+    return gCompositionMismatches.load();
+}
+
+long long PixelsComposed() {
+    return gComposed.load();
 }
 
 void LackMode(int width, int height, int bitsPerPixel) {
@@ -48,7 +67,9 @@ void LackMode(int width, int height, int bitsPerPixel) {
     gLacking.push_back({width, height, bitsPerPixel});
 }
 
-int Calls(Op op) { return gCalls[static_cast<size_t>(op)].load(); }
+int Calls(Op op) {
+    return gCalls[static_cast<size_t>(op)].load();
+}
 
 } // namespace ddtest
 
@@ -73,6 +94,22 @@ bool Lacks(int width, int height, int bitsPerPixel) {
     for (const Mode& m : gLacking)
         if (m == Mode{width, height, bitsPerPixel}) return true;
     return false;
+}
+
+} // namespace ddtest_detail
+
+namespace ddtest_detail {
+
+bool CheckingComposition() {
+    return gCheckComposition.load(std::memory_order_relaxed);
+}
+
+void CountCompositionMismatches(int rows) {
+    gCompositionMismatches += rows;
+}
+
+void CountComposed(long long pixels) {
+    gComposed.fetch_add(pixels, std::memory_order_relaxed);
 }
 
 } // namespace ddtest_detail

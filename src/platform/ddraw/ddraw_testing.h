@@ -40,6 +40,13 @@ void LoseSurfaces(IDirectDraw7* dd);
 // The display lacks this mode, as a card that offers some sizes only at some depths does: mode
 // enumeration leaves it out and SetDisplayMode refuses it. Reset forgets it.
 void LackMode(int width, int height, int bitsPerPixel);
+// With the check on, whenever the device carries out a flipping surface's deferred fills and
+// copies (only where the frame changed), it also composes the whole frame afresh from the same
+// operations and counts the rows where the two differ. Reset turns it off.
+void CheckDeferredComposition(bool on);
+int DeferredCompositionMismatches();
+// Pixels the device has written while carrying out deferred operations, since the last Reset.
+long long PixelsComposed();
 
 } // namespace ddtest
 
@@ -48,4 +55,7 @@ namespace ddtest_detail {
 bool TakeFault(ddtest::Op op, const void* target, HRESULT& result);
 // Whether a test has taken this mode away from the display (ddtest::LackMode).
 bool Lacks(int width, int height, int bitsPerPixel);
+bool CheckingComposition();
+void CountCompositionMismatches(int rows);
+void CountComposed(long long pixels);
 } // namespace ddtest_detail

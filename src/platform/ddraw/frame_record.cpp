@@ -11,8 +11,6 @@ constexpr std::size_t kReservedOps = 512;
 // Two changed rectangles are presented as one when that adds at most this many unchanged pixels:
 // each rectangle costs the presenter a call and the X server a request.
 constexpr long long kMergeSlack = 4096;
-// More rectangles than this after merging are presented as their bounding box.
-constexpr std::size_t kMaxRects = 48;
 
 long long Area(const RECT& r) {
     return static_cast<long long>(r.right - r.left) * (r.bottom - r.top);
@@ -25,7 +23,7 @@ RECT Union(const RECT& a, const RECT& b) {
 
 // Merges `rects` in place into few: each joins the first kept rectangle it can join cheaply, twice
 // over, so that rectangles grown by a merge get their chance too.
-void Merge(std::vector<RECT>& rects) {
+void Merge(std::vector<RECT>& rects, std::size_t maxRects) {
     for (int pass = 0; pass < 2; ++pass) {
         std::size_t kept = 0;
         for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -40,7 +38,7 @@ void Merge(std::vector<RECT>& rects) {
         }
         rects.resize(kept);
     }
-    if (rects.size() > kMaxRects) {
+    if (rects.size() > maxRects) {
         RECT all = rects[0];
         for (const RECT& r : rects)
             all = Union(all, r);
@@ -84,7 +82,7 @@ void FrameRecord::Fill(const RECT& rect, DWORD raw) {
 }
 
 void FrameRecord::Copy(const RECT& dest, std::uint64_t sourceGeneration, int srcX, int srcY,
-                       bool keyed) {
+                       bool keyed, const void* source) {
     if (!keyed && Covers(dest)) {
         known_ = true;
         ops_.clear();
@@ -96,6 +94,7 @@ void FrameRecord::Copy(const RECT& dest, std::uint64_t sourceGeneration, int src
     op.srcX = srcX;
     op.srcY = srcY;
     op.keyed = keyed;
+    op.source = source;
     Add(op);
 }
 
@@ -108,6 +107,25 @@ void FrameRecord::Pixels(const RECT& rect, const std::uint8_t* pixels, int pitch
     for (LONG y = rect.top; y < rect.bottom; ++y, pixels += pitch)
         bytes_.insert(bytes_.end(), pixels, pixels + row);
     Add(op);
+}
+
+bool FrameRecord::Full() const {
+    return ops_.size() >= kMaxOps;
+}
+
+bool FrameRecord::StartsWith(const FrameRecord& prefix) const {
+    if (!known_ || !prefix.known_ || width_ != prefix.width_ || height_ != prefix.height_ ||
+        bytesPerPixel_ != prefix.bytesPerPixel_ || prefix.ops_.size() > ops_.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.ops_.size(); ++i)
+        if (!prefix.Same(*this, prefix.ops_[i], ops_[i])) return false;
+    return true;
+}
+
+bool FrameRecord::Reads(const void* source) const {
+    return std::any_of(ops_.begin(), ops_.end(), [source](const Op& op) {
+        return op.kind == Kind::Copy && op.source == source;
+    });
 }
 
 void FrameRecord::Unknown() {
@@ -135,7 +153,7 @@ bool FrameRecord::Same(const FrameRecord& other, const Op& a, const Op& b) const
 }
 
 void FrameRecord::Differences(const FrameRecord& shown, const FrameRecord& next,
-                              std::vector<RECT>& changed) {
+                              std::vector<RECT>& changed, std::size_t maxRects) {
     changed.clear();
     if (!shown.known_ || !next.known_ || shown.width_ != next.width_ ||
         shown.height_ != next.height_ || shown.bytesPerPixel_ != next.bytesPerPixel_) {
@@ -150,5 +168,5 @@ void FrameRecord::Differences(const FrameRecord& shown, const FrameRecord& next,
         for (const Op* op : {a, b})
             if (op) changed.push_back(op->rect);
     }
-    if (!changed.empty()) Merge(changed);
+    if (!changed.empty()) Merge(changed, maxRects);
 }

@@ -9,6 +9,11 @@
 // operation's rectangle can end up different. Copies are equal when they read the same pixels: the
 // same source content (its generation, which no two contents of any surface share) at the same
 // place. What a device context or a lock changed is kept as the resulting pixels themselves.
+//
+// A record is also a recipe: its operations, carried out in order, draw its pixels, and carried
+// out inside a rectangle only, draw its pixels there (it starts with a whole cover). So the display
+// device can defer a frame's operations and carry them out only where the frame differs from what
+// the surface already holds.
 #pragma once
 
 #include "wintypes.h"
@@ -23,7 +28,9 @@ class FrameRecord {
     FrameRecord(int width, int height, int bitsPerPixel);
 
     void Fill(const RECT& rect, DWORD raw);
-    void Copy(const RECT& dest, std::uint64_t sourceGeneration, int srcX, int srcY, bool keyed);
+    // `source` names the surface read, for whoever carries the record out; records never touch it.
+    void Copy(const RECT& dest, std::uint64_t sourceGeneration, int srcX, int srcY, bool keyed,
+              const void* source = nullptr);
     // The rectangle now holds these pixels (after a device context or a lock changed them): rows
     // `pitch` bytes apart from `pixels`, the rectangle's top left.
     void Pixels(const RECT& rect, const std::uint8_t* pixels, int pitch);
@@ -32,14 +39,21 @@ class FrameRecord {
     void Unknown();
 
     bool Known() const { return known_; }
+    // One more operation would make the record give up.
+    bool Full() const;
+    // Whether the first operations of this record are those of `prefix`: a surface that holds
+    // `prefix`'s pixels then needs only the rest carried out.
+    bool StartsWith(const FrameRecord& prefix) const;
+    // Whether a copy in the record reads `source`.
+    bool Reads(const void* source) const;
 
     // Puts into `changed` the rectangles where a surface drawn by `next` may differ from one drawn
     // by `shown`, merged into few; the whole surface when either is unknown; none when they draw
     // the same pixels. `changed` keeps its capacity from frame to frame.
+    // More than `maxRects` rectangles after merging become their bounding box.
     static void Differences(const FrameRecord& shown, const FrameRecord& next,
-                            std::vector<RECT>& changed);
+                            std::vector<RECT>& changed, std::size_t maxRects = 48);
 
-  private:
     enum class Kind : std::uint8_t { Fill, Copy, Pixels };
     struct Op {
         Kind kind;
@@ -48,9 +62,15 @@ class FrameRecord {
         DWORD raw = 0;                // Fill
         std::uint64_t generation = 0; // Copy
         int srcX = 0, srcY = 0;       // Copy
+        const void* source = nullptr; // Copy
         std::size_t offset = 0;       // Pixels: where its bytes start in `bytes_`
     };
+    // The operations since the last whole cover, in order; empty when unknown.
+    const std::vector<Op>& Ops() const { return ops_; }
+    // A Pixels operation's pixels: its rectangle's rows, packed.
+    const std::uint8_t* BytesOf(const Op& op) const { return bytes_.data() + op.offset; }
 
+  private:
     bool Covers(const RECT& rect) const;
     void Add(const Op& op);
     bool Same(const FrameRecord& other, const Op& a, const Op& b) const;

@@ -29,6 +29,9 @@ struct SoftDevice {
     int bitsPerPixel = 0;
     std::unique_ptr<IPresenter> presenter;
     std::vector<class SoftSurface*> surfaces;
+    // Surfaces with operations not carried out yet (in practice the back buffer between a clear
+    // and the flip).
+    std::vector<class SoftSurface*> deferring;
 };
 
 class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaControl {
@@ -98,19 +101,32 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     std::uint64_t generation_ = NextGeneration();
     BlitCachePtr cache_;
     // Surfaces of the flip chain only: how their pixels came to be, so that a flip presents only
-    // what differs from the frame on the screen.
+    // what differs from the frame on the screen. Fills and copies into them are recorded and
+    // carried out later, only where the result differs from what the memory holds (`settled_`
+    // describes the memory): a frame that redraws the same background costs nothing there.
     std::unique_ptr<FrameRecord> record_;
+    std::unique_ptr<FrameRecord> settled_;
+    bool deferred_ = false; // `record_` has operations the memory does not show yet
+    std::vector<RECT> replay_;
     // The primary only: whether the screen shows the frame last presented, and with which ramp.
     bool shownValid_ = false;
     bool shownGamma_ = false;
     DDGAMMARAMP shownRamp_{};
     std::vector<RECT> changed_;
-    // Flip-chain surfaces only: a whole-surface fill not yet done, because a whole copy may paint
-    // over it first (a frame is cleared, then the background drawn over all of it). Done before
-    // anything else reads or writes the pixels.
-    bool fillPending_ = false;
-    DWORD pendingFill_ = 0;
+    // Whether the next fill or copy into this surface can wait (the record can describe it).
+    bool CanDefer(bool coversAll) const;
+    void Defer();
+    // Carries out the deferred operations: afterwards the memory holds what `record_` describes.
     void Settle();
+    // Something is about to change the memory without the record: from now on it goes unrecorded
+    // until the next whole cover.
+    void Forget();
+    // Carries out one recorded operation inside `clip`; returns the pixels it wrote.
+    long long Replay(const FrameRecord& record, const FrameRecord::Op& op, const RECT& clip);
+    void CheckComposition(); // tests only: see ddtest::CheckDeferredComposition
+    // This surface's pixels or colour key are about to change (or it is going away): every
+    // deferred copy that reads it is carried out first.
+    void BeforeChange();
     SoftSurface* attached_ = nullptr;    // the back buffer of a primary surface, with a reference
     std::unique_ptr<DDGAMMARAMP> gamma_; // primary only; the last ramp set, null before any
     bool gammaIdentity_ = true;          // the ramp set changes no colour: present none
