@@ -236,13 +236,23 @@ sound_scene sound-no-device
 off=$(grep -c 'OutputDebugStringA "Lunamere: the sound is off' "$work/sound-no-device.log" || true)
 check "no device: one debug line says the sound is off ($off): $(grep -o 'the sound is off[^"\\]*' \
   "$work/sound-no-device.log" | head -1)" test "$off" = 1
-sound_scene sound-null-device 'pcm.!default { type null }'
+null_card='pcm.!default { type null }'
+sound_scene sound-null-device "$null_card"
 off=$(grep -c 'the sound is off' "$work/sound-null-device.log" || true)
 check "null device: the sound is on (lines saying it is off: $off)" test "$off" = 0
 # Four buffers are queued at the start; every write after those is a buffer the device handed
 # back and the refill thread filled again.
 writes=$(grep -c 'trace:winmm:waveOutWrite (' "$work/sound-null-device.log" || true)
 check "null device: waveOut buffers refilled and queued again ($writes writes)" test "$writes" -gt 8
+# The output device's own test, which skips without a device (as in step 3), with one.
+if [ -e "$build/tests/waveout_audio_test.exe" ]; then
+  waveout_ran() {
+    HOME="$work/home-sound-null-device" timeout 120 wine "$build/tests/waveout_audio_test.exe" \
+      --gtest_brief=1 >"$work/waveout-test.log" 2>&1 && ! grep -q SKIPPED "$work/waveout-test.log"
+  }
+  check "waveout_audio_test.exe with the null device: run, not skipped" waveout_ran
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+fi
 
 say "$failures failure(s); the Windows stage took $((SECONDS - started)) s"
 [ "$failures" -eq 0 ]
