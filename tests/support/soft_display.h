@@ -10,12 +10,17 @@
 
 class SoftDisplayTest : public ::testing::Test {
   protected:
+    // Every test here also checks that the frames the device composes only where they changed
+    // equal their whole composition.
     void SetUp() override {
         ddtest::Reset();
+        ddtest::CheckDeferredComposition(true);
         SetDisplayBackend(&backend);
     }
     void TearDown() override {
         ReleaseAll();
+        EXPECT_EQ(ddtest::DeferredCompositionMismatches(), 0)
+            << "a frame composed only where it changed differs from its whole composition";
         SetDisplayBackend(nullptr);
         ddtest::Reset();
     }
