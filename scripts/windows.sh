@@ -10,7 +10,8 @@
 #      scene plays the sound through waveOut, refilling its buffers, and Escape still ends it;
 #   5. /c:<handle> shows the settings dialog owned by that window (pixels read back, the owner
 #      disabled meanwhile); Cancel leaves the registry as it was; /c with OK writes the values as
-#      the dialog shows them (a stored SetSpeed of 7 is saved as 1);
+#      the dialog shows them (a stored SetSpeed of 7 is saved as 1), with the clock's radius typed
+#      in, clamped, and a colour chosen in the system's colour dialog;
 #   6. /p <handle> paints the preview into a window made for it and ends when that window goes.
 # Where the cross compiler or Wine cannot be had, it says so and skips; it never fakes them.
 set -euo pipefail
@@ -328,6 +329,28 @@ dialog=$(wait_window "^$dialog_name\$" 120 || true)
 check "/c shows the settings dialog without an owner" test -n "$dialog"
 if [ -n "$dialog" ]; then
   sleep 2
+  # The Clock tab; at the end of the radius edit's "70", Backspace and "a1" typed: the edit keeps
+  # digits only, so it reads 701 (a Backspace that got through would make it 71, a letter 70),
+  # and when the focus moves to the X edit the radius is clamped to 600 / 2 - 40 = 260, the
+  # centre with it to (800 - 280, 280).
+  click_dialog "$dialog" 147 139
+  sleep 0.5
+  click_dialog "$dialog" 340 250
+  xdotool key End BackSpace
+  xdotool type a1
+  click_dialog "$dialog" 85 250
+  sleep 0.5
+  # "Set color": the system's colour dialog, its bright red chosen, OK.
+  click_dialog "$dialog" 337 196
+  color=$(wait_window '^Color$' 30 || true)
+  check "Set color opens the system's colour dialog" test -n "$color"
+  if [ -n "$color" ]; then
+    sleep 1
+    click_dialog "$color" 16 54
+    sleep 0.5
+    click_dialog "$color" 42 282
+    sleep 1
+  fi
   click_dialog "$dialog" $((296 + 37)) $((376 + 12)) # OK
 fi
 for _ in $(seq 60); do [ -e "$work/dialog-ok.rc" ] && break; sleep 0.5; done
@@ -335,8 +358,10 @@ check "OK ends the dialog with exit code 0 (got $(cat "$work/dialog-ok.rc" 2>/de
   test "$(cat "$work/dialog-ok.rc" 2>/dev/null)" = 0
 speed=$(stored | awk '$1 == "SetSpeed" {print $3}')
 check "OK stores the stored SetSpeed 7 as shown, 1 (got ${speed:-nothing})" test "$speed" = 0x1
-check "OK keeps the other values (ResHor $(stored | awk '$1 == "ResHor" {print $3}'))" \
-  test "$(stored | awk '$1 == "ResHor" {print $3}')" = 0x320
+value() { stored | awk -v name="$1" '$1 == name {print $3}'; }
+clock="$(value clockRad) $(value clockX) $(value clockY) $(value ColorClock)"
+check "OK stores the clock as edited: radius, x, y, colour $clock" test "$clock" = "0x104 0x208 0x118 0xff"
+check "OK keeps the other values (ResHor $(value ResHor))" test "$(value ResHor)" = 0x320
 WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
 
 # ---- 6. the preview ------------------------------------------------------------------------------

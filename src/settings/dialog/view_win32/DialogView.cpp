@@ -128,6 +128,7 @@ LRESULT CALLBACK DialogView::Impl::WindowProc(HWND window, UINT message, WPARAM 
 }
 
 DialogView::Impl::~Impl() {
+    form.ColorDialog1.Picker = nullptr;
     if (dialog) {
         // The owner comes back before our window goes, so that it is the one activated.
         if (owner) EnableWindow(owner, TRUE);
