@@ -11,7 +11,8 @@
 #   5. /c:<handle> shows the settings dialog owned by that window (pixels read back, the owner
 #      disabled meanwhile); Cancel leaves the registry as it was; /c with OK writes the values as
 #      the dialog shows them (a stored SetSpeed of 7 is saved as 1), with the clock's radius typed
-#      in, clamped, and a colour chosen in the system's colour dialog;
+#      in, clamped, and a colour chosen in the system's colour dialog; a video-mode button released
+#      under the right mouse button puts the clock back in that mode's corner;
 #   6. /p <handle> paints the preview into a window made for it and ends when that window goes.
 # Where the cross compiler or Wine cannot be had, it says so and skips; it never fakes them.
 set -euo pipefail
@@ -362,6 +363,25 @@ value() { stored | awk -v name="$1" '$1 == name {print $3}'; }
 clock="$(value clockRad) $(value clockX) $(value clockY) $(value ColorClock)"
 check "OK stores the clock as edited: radius, x, y, colour $clock" test "$clock" = "0x104 0x208 0x118 0xff"
 check "OK keeps the other values (ResHor $(value ResHor))" test "$(value ResHor)" = 0x320
+WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+
+# Once more: a video-mode button released under the right mouse button (no click, the button is
+# already checked) puts the clock back in the corner of that mode, 70 from the top and right.
+(cd "$work" && timeout 300 wine "$scr" /c >"$work/dialog-mode.log" 2>&1; echo $? >"$work/dialog-mode.rc") &
+dialog=$(wait_window "^$dialog_name\$" 120 || true)
+if [ -n "$dialog" ]; then
+  sleep 2
+  click_dialog "$dialog" 94 139 # the Display tab
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(X|Y)=')"
+  xdotool mousemove $((X + 60)) $((Y + 184)) click 3 # 800x600
+  sleep 0.5
+  click_dialog "$dialog" $((296 + 37)) $((376 + 12)) # OK
+fi
+for _ in $(seq 60); do [ -e "$work/dialog-mode.rc" ] && break; sleep 0.5; done
+clock="$(value clockRad) $(value clockX) $(value clockY) $(value ColorClock)"
+check "a video-mode button puts the clock back: radius, x, y, colour $clock" \
+  test "$clock" = "0x46 0x2c6 0x5a 0xff"
 WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
 
 # ---- 6. the preview ------------------------------------------------------------------------------
