@@ -206,6 +206,8 @@ TEST_F(FrameTracking, ACopyShowsTheSourceAsItWasWhenTheCopyWasAsked) {
         const char* what;
         std::function<void(IDirectDrawSurface7*&)> afterCopy;
     };
+    // The primary's own pixels are brought to the shown frame only when read (by the lock of
+    // ExpectScreenIsTheFrame): the same changes made after the flip must not show there either.
     const std::vector<Case> cases = {
         {"the source drawn over",
          [this](IDirectDrawSurface7*& s) {
@@ -230,25 +232,28 @@ TEST_F(FrameTracking, ACopyShowsTheSourceAsItWasWhenTheCopyWasAsked) {
              s = nullptr;
          }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SceneState state;
-        Settle(state);
-        IDirectDrawSurface7* copied = Offscreen(20, 20);
-        Fill(copied, {0, 0, 20, 20}, 0xFF00FF);
-        Fill(copied, {5, 5, 15, 15}, 0xE0E0E0);
-        DDCOLORKEY key{0xFF00FF, 0xFF00FF};
-        ASSERT_EQ(copied->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
-        Fill(back, {0, 0, kW, kH}, 0);
-        ASSERT_EQ(back->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
-        ASSERT_EQ(back->BltFast(200, 100, copied, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
-        c.afterCopy(copied);
-        ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
-        EXPECT_EQ(backend.RawPixel(210, 110), 0xE0E0E0u);
-        EXPECT_EQ(backend.RawPixel(201, 101), 0x102040u) << "the key as it was";
-        ExpectScreenIsTheFrame();
-        if (copied) copied->Release();
-    }
+    for (const bool afterFlip : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            SCOPED_TRACE(afterFlip ? "after the flip" : "before the flip");
+            SceneState state;
+            Settle(state);
+            IDirectDrawSurface7* copied = Offscreen(20, 20);
+            Fill(copied, {0, 0, 20, 20}, 0xFF00FF);
+            Fill(copied, {5, 5, 15, 15}, 0xE0E0E0);
+            DDCOLORKEY key{0xFF00FF, 0xFF00FF};
+            ASSERT_EQ(copied->SetColorKey(DDCKEY_SRCBLT, &key), DD_OK);
+            Fill(back, {0, 0, kW, kH}, 0);
+            ASSERT_EQ(back->BltFast(0, 0, background, nullptr, DDBLTFAST_NOCOLORKEY), DD_OK);
+            ASSERT_EQ(back->BltFast(200, 100, copied, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+            if (!afterFlip) c.afterCopy(copied);
+            ASSERT_EQ(primary->Flip(nullptr, DDFLIP_WAIT), DD_OK);
+            if (afterFlip) c.afterCopy(copied);
+            EXPECT_EQ(backend.RawPixel(210, 110), 0xE0E0E0u);
+            EXPECT_EQ(backend.RawPixel(201, 101), 0x102040u) << "the key as it was";
+            ExpectScreenIsTheFrame();
+            if (copied) copied->Release();
+        }
 }
 
 TEST_F(FrameTracking, AFrameThatDoesNotCoverTheBackBufferStillShowsExactlyItsPixels) {

@@ -50,9 +50,18 @@ constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{512} << 20;
 // Clips nothing off any surface.
 constexpr RECT kWhole{0, 0, kMaxSurfaceSide, kMaxSurfaceSide};
 
+// Whether a recorded operation sets every pixel it touches regardless of what was there.
+bool Opaque(const FrameRecord::Op& op) {
+    return !op.keyed;
+}
+
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 // Whether a recorded operation sets every pixel of `clip` regardless of what was there.
 bool PaintsOver(const FrameRecord::Op& op, const RECT& clip) {
-    return !op.keyed && op.rect.left <= clip.left && op.rect.top <= clip.top &&
+    return Opaque(op) && op.rect.left <= clip.left && op.rect.top <= clip.top &&
            op.rect.right >= clip.right && op.rect.bottom >= clip.bottom;
 }
 
@@ -76,18 +85,13 @@ bool SoftSurface::CanDefer(bool coversAll) const {
 }
 
 void SoftSurface::Defer() {
-    if (!deferred_) {
-        deferred_ = true;
-        device_->deferring.push_back(this);
-    }
+    deferred_ = true;
     Touch();
 }
 
 void SoftSurface::Settle() {
     if (!deferred_) return;
     deferred_ = false;
-    auto& list = device_->deferring;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
     const auto& ops = record_->Ops();
     long long composed = 0;
     if (record_->StartsWith(*settled_)) {
@@ -98,18 +102,9 @@ void SoftSurface::Settle() {
         // Everything since a whole cover is new (the last settling saw none of it), and every
         // source still holds what it held when the copy was asked for: carried out only where
         // the result differs from what the memory holds.
-        // Inside each place, what came before the last opaque operation over all of it (the
-        // clear under the background, the background under a water strip) is painted over:
-        // carried out from there.
         FrameRecord::Differences(*settled_, *record_, replay_, std::size_t{1} << 16);
-        for (const RECT& clip : replay_) {
-            std::size_t first = ops.size();
-            while (first > 0 && !PaintsOver(ops[first - 1], clip))
-                --first;
-            if (first > 0) --first;
-            for (std::size_t i = first; i < ops.size(); ++i)
-                composed += Replay(*record_, ops[i], clip);
-        }
+        for (const RECT& clip : replay_)
+            composed += ReplayInside(clip, ops.size(), 0);
     }
     ddtest_detail::CountComposed(composed);
     if (ddtest_detail::CheckingComposition()) CheckComposition();
@@ -127,6 +122,46 @@ void SoftSurface::CheckComposition() {
         rows += std::memcmp(memory_.data() + at, whole.memory_.data() + at, row) != 0;
     }
     ddtest_detail::CountCompositionMismatches(rows);
+}
+
+long long SoftSurface::ReplayInside(const RECT& clip, std::size_t bound, int depth) {
+    // Inside a place, what came before the last opaque operation over all of it (the clear under
+    // the background, the background under a water strip) is painted over: the operations are
+    // carried out from there. A place that the last opaque operation touching it covers only in
+    // part (two strips side by side) is split along that operation's edges first.
+    const auto& ops = record_->Ops();
+    std::size_t last = bound;
+    while (last > 0 && !(Opaque(ops[last - 1]) && Overlap(ops[last - 1].rect, clip)))
+        --last;
+    std::size_t first = 0;
+    if (last > 0) {
+        const RECT& r = ops[last - 1].rect;
+        if (PaintsOver(ops[last - 1], clip)) {
+            first = last - 1;
+        } else if (depth < 4) {
+            const RECT inner{std::max(r.left, clip.left), std::max(r.top, clip.top),
+                             std::min(r.right, clip.right), std::min(r.bottom, clip.bottom)};
+            long long composed = 0;
+            for (std::size_t i = last - 1; i < ops.size(); ++i)
+                composed += Replay(*record_, ops[i], inner);
+            // The rest of the place: above, below, then left and right of the operation.
+            const RECT rest[] = {{clip.left, clip.top, clip.right, inner.top},
+                                 {clip.left, inner.bottom, clip.right, clip.bottom},
+                                 {clip.left, inner.top, inner.left, inner.bottom},
+                                 {inner.right, inner.top, clip.right, inner.bottom}};
+            for (const RECT& piece : rest)
+                if (piece.left < piece.right && piece.top < piece.bottom)
+                    composed += ReplayInside(piece, last - 1, depth + 1);
+            return composed;
+        } else {
+            while (first == 0 && last > 0)
+                if (PaintsOver(ops[--last], clip)) first = last;
+        }
+    }
+    long long composed = 0;
+    for (std::size_t i = first; i < ops.size(); ++i)
+        composed += Replay(*record_, ops[i], clip);
+    return composed;
 }
 
 void SoftSurface::Forget() {
@@ -172,13 +207,11 @@ long long SoftSurface::Replay(const FrameRecord& record, const FrameRecord::Op& 
 }
 
 void SoftSurface::BeforeChange() {
-    auto& list = device_->deferring;
-    for (std::size_t i = 0; i < list.size();) {
-        SoftSurface* s = list[i];
-        if (s != this && s->record_->Reads(this))
-            s->Settle(); // takes itself off the list
-        else
-            ++i;
+    if (!readByChain_) return;
+    for (SoftSurface* s : device_->chain) {
+        if (s == this || !s->record_->Reads(this)) continue;
+        s->Settle();
+        s->record_->SourceChanged();
     }
 }
 
@@ -198,8 +231,8 @@ SoftSurface::SoftSurface(std::shared_ptr<SoftDevice> device, int width, int heig
 
 SoftSurface::~SoftSurface() {
     BeforeChange();
-    auto& deferring = device_->deferring;
-    deferring.erase(std::remove(deferring.begin(), deferring.end(), this), deferring.end());
+    auto& chain = device_->chain;
+    chain.erase(std::remove(chain.begin(), chain.end(), this), chain.end());
     auto& list = device_->surfaces;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (dcStore_) gdi::DestroyDC(dcStore_);
@@ -291,6 +324,7 @@ HRESULT SoftSurface::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 src, LPRECT 
     if (&s != this && CanDefer(!keyed && dest.left == 0 && dest.top == 0 && dest.right == width_ &&
                                dest.bottom == height_)) {
         record_->Copy(dest, s.generation_, r.left, r.top, keyed, &s);
+        s.readByChain_ = true;
         Defer();
         return DD_OK;
     }
@@ -305,29 +339,28 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
     if (!(caps_ & DDSCAPS_PRIMARYSURFACE) || !attached_) return DDERR_INVALIDOBJECT;
     if (lost_ || attached_->lost_) return DDERR_SURFACELOST;
     if (locks_ > 0 || dc_ || attached_->locks_ > 0 || attached_->dc_) return DDERR_SURFACEBUSY;
+    SoftSurface& back = *attached_;
     BeforeChange();
-    attached_->BeforeChange();
-    Settle();
-    attached_->Settle();
-    memory_.swap(attached_->memory_);
-    record_.swap(attached_->record_);
-    settled_.swap(attached_->settled_);
+    back.BeforeChange();
+    back.Settle();
     Touch();
-    attached_->Touch();
+    back.Touch();
     if (device_->presenter) {
+        // The back buffer's memory is presented as it is, and kept: the next frame, mostly the
+        // same, is composed on it.
         PresentedFrame frame;
-        frame.pixels = memory_.data();
+        frame.pixels = back.memory_.data();
         frame.width = width_;
         frame.height = height_;
         frame.pitch = pitch_;
         frame.bitsPerPixel = bpp_;
         frame.gamma = GammaOrNull();
-        // The frame that was on the screen is now the back buffer's, with its record.
         const bool sameGamma =
             shownGamma_ == (frame.gamma != nullptr) &&
             (!frame.gamma || std::memcmp(&shownRamp_, frame.gamma, sizeof shownRamp_) == 0);
-        if (shownValid_ && sameGamma && record_ && attached_->record_) {
-            FrameRecord::Differences(*attached_->record_, *record_, changed_);
+        if (shownValid_ && sameGamma) {
+            // The primary's record is the frame on the screen.
+            FrameRecord::Differences(*record_, *back.record_, changed_);
             static const RECT kNone{};
             frame.changed = changed_.empty() ? &kNone : changed_.data();
             frame.changedCount = static_cast<int>(changed_.size());
@@ -336,6 +369,25 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
         if (frame.gamma) shownRamp_ = *frame.gamma;
         device_->presenter->Present(frame);
         shownValid_ = true;
+    }
+    // The primary now shows the flipped frame. Its memory is composed from the record when
+    // something reads it; when the record can no longer be carried out (a source changed since),
+    // the pixels are copied over now.
+    if (back.record_->Replayable()) {
+        *record_ = *back.record_;
+        deferred_ = true;
+    } else {
+        FrameRecord::Differences(*settled_, *back.record_, replay_, std::size_t{1} << 16);
+        const std::size_t bytes = static_cast<std::size_t>(pixfmt::BytesPerPixel(bpp_));
+        for (const RECT& r : replay_)
+            for (LONG y = r.top; y < r.bottom; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * pitch_ + r.left * bytes;
+                std::memcpy(memory_.data() + at, back.memory_.data() + at,
+                            static_cast<std::size_t>(r.right - r.left) * bytes);
+            }
+        deferred_ = false;
+        *record_ = *back.record_;
+        *settled_ = *back.record_;
     }
     return DD_OK;
 }
@@ -405,11 +457,7 @@ void SoftSurface::RestoreMemory() {
     if (!lost_) return;
     // The memory comes back, its contents do not; what was deferred is lost with them.
     BeforeChange();
-    if (deferred_) {
-        deferred_ = false;
-        auto& list = device_->deferring;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
+    deferred_ = false;
     std::fill(memory_.begin(), memory_.end(), std::uint8_t{0});
     if (record_) {
         record_->Fill(RECT{0, 0, width_, height_}, 0);
@@ -626,6 +674,7 @@ class SoftDirectDraw final : public IDirectDraw, public IDirectDraw7 {
                 primary->attached_->record_ =
                     std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
                 for (SoftSurface* s : {primary, primary->attached_}) {
+                    device_->chain.push_back(s);
                     s->settled_ =
                         std::make_unique<FrameRecord>(device_->width, device_->height, bpp);
                     s->replay_.reserve(1024);

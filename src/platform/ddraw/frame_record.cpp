@@ -72,6 +72,7 @@ void FrameRecord::Fill(const RECT& rect, DWORD raw) {
     if (Covers(rect)) {
         // Everything before is painted over: the record starts again from here.
         known_ = true;
+        replayable_ = true;
         ops_.clear();
         bytes_.clear();
     }
@@ -85,6 +86,7 @@ void FrameRecord::Copy(const RECT& dest, std::uint64_t sourceGeneration, int src
                        bool keyed, const void* source) {
     if (!keyed && Covers(dest)) {
         known_ = true;
+        replayable_ = true;
         ops_.clear();
         bytes_.clear();
     }

@@ -46,6 +46,10 @@ class FrameRecord {
     bool StartsWith(const FrameRecord& prefix) const;
     // Whether a copy in the record reads `source`.
     bool Reads(const void* source) const;
+    // A source of the record's copies changed after they were asked for: carrying the record out
+    // again would no longer draw its pixels. Until the next whole cover.
+    void SourceChanged() { replayable_ = false; }
+    bool Replayable() const { return known_ && replayable_; }
 
     // Puts into `changed` the rectangles where a surface drawn by `next` may differ from one drawn
     // by `shown`, merged into few; the whole surface when either is unknown; none when they draw
@@ -77,6 +81,7 @@ class FrameRecord {
 
     int width_, height_, bytesPerPixel_;
     bool known_ = true;
+    bool replayable_ = true;
     std::vector<Op> ops_;
     std::vector<std::uint8_t> bytes_; // the pixels of Pixels operations, rows packed
 };

@@ -29,9 +29,8 @@ struct SoftDevice {
     int bitsPerPixel = 0;
     std::unique_ptr<IPresenter> presenter;
     std::vector<class SoftSurface*> surfaces;
-    // Surfaces with operations not carried out yet (in practice the back buffer between a clear
-    // and the flip).
-    std::vector<class SoftSurface*> deferring;
+    // The surfaces of the flip chain: the ones that defer their operations.
+    std::vector<class SoftSurface*> chain;
 };
 
 class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaControl {
@@ -106,9 +105,11 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     // describes the memory): a frame that redraws the same background costs nothing there.
     std::unique_ptr<FrameRecord> record_;
     std::unique_ptr<FrameRecord> settled_;
-    bool deferred_ = false; // `record_` has operations the memory does not show yet
+    bool deferred_ = false;    // `record_` has operations the memory does not show yet
+    bool readByChain_ = false; // a flip-chain surface's record has copied from this one
     std::vector<RECT> replay_;
     // The primary only: whether the screen shows the frame last presented, and with which ramp.
+    // Its memory is brought to the frame on the screen only when something reads it.
     bool shownValid_ = false;
     bool shownGamma_ = false;
     DDGAMMARAMP shownRamp_{};
@@ -123,6 +124,9 @@ class SoftSurface final : public IDirectDrawSurface7, public IDirectDrawGammaCon
     void Forget();
     // Carries out one recorded operation inside `clip`; returns the pixels it wrote.
     long long Replay(const FrameRecord& record, const FrameRecord::Op& op, const RECT& clip);
+    // Carries out the operations inside `clip`, from the last one before `bound` that paints over
+    // it; returns the pixels written.
+    long long ReplayInside(const RECT& clip, std::size_t bound, int depth);
     void CheckComposition(); // tests only: see ddtest::CheckDeferredComposition
     // This surface's pixels or colour key are about to change (or it is going away): every
     // deferred copy that reads it is carried out first.
