@@ -270,11 +270,13 @@ run_case() { # label width height depth (0: first-run defaults)
     )")
 }
 
-# The reference: memcpy of the rows of one 1920 x 1080 x 32 scene frame, CPU time per frame.
+# The reference: memcpy of the rows of one 1920 x 1080 x 32 scene frame, CPU time per frame; the
+# median of seven repetitions (one alone varies by half between runs here).
 reference_ms=0
 if [[ -x $bench_exe ]]; then
     reference_ms=$("$bench_exe" --benchmark_filter='^Frame/memcpy_rows/32$' \
-        2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Frame/memcpy_rows/32" {
+        --benchmark_repetitions=7 --benchmark_report_aggregates_only=true \
+        2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Frame/memcpy_rows/32_median" {
             t = $4; if ($5 == "us") t /= 1000; else if ($5 == "ns") t /= 1e6
             print t; exit }')
     [[ -z $reference_ms ]] && reference_ms=0
@@ -298,7 +300,7 @@ echo "Lunamere run mode on Xvfb (depth 24); ${warmup} s warm-up, ${measure} s me
 echo "load before: $load_before"
 echo "load after:  $(uptime)"
 echo "cores: $(nproc); CPU % is of one core; machine busy % is of all cores, everything included"
-echo "reference: memcpy rows of one 1920x1080x32 scene frame, ${reference_ms} ms CPU (sprite_bench; 4 x that for 3840x2160)"
+echo "reference: memcpy rows of one 1920x1080x32 scene frame, ${reference_ms} ms CPU (sprite_bench, median of 7; 4 x that for 3840x2160)"
 echo
 printf "%-30s %18s %18s %5s %16s %19s %5s %5s %4s\n" "case" "saver % (1 core)" "X server %" "sum" \
     "flips/s" "saver ms/flip" "X ms" "/ref" "busy"

@@ -4,6 +4,11 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LUNAMERE_SSSE3 1
+#endif
+
 namespace pixconv {
 
 namespace {
@@ -35,6 +40,38 @@ void Widen24Row(const std::uint8_t* src, std::uint8_t* dst, int width, const Fra
         const std::uint32_t v = src[0] | (src[1] << 8) | (src[2] << 16);
         std::memcpy(d + x, &v, 4);
     }
+}
+
+#ifdef LUNAMERE_SSSE3
+// The same with one byte shuffle per four pixels, where the processor has it (chosen once, when
+// the converter is made). Each load takes 16 bytes of which it uses 12, so the loop stops while
+// 16 remain inside the row; the rest goes as above.
+__attribute__((target("ssse3"))) void Widen24RowShuffled(const std::uint8_t* src, std::uint8_t* dst,
+                                                         int width, const FrameConverter& self) {
+    const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    int x = 0;
+    for (; x + 22 <= width; x += 16, src += 48) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 24));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 36));
+        auto* out = reinterpret_cast<__m128i*>(dst + static_cast<size_t>(x) * 4);
+        _mm_storeu_si128(out, _mm_shuffle_epi8(a, spread));
+        _mm_storeu_si128(out + 1, _mm_shuffle_epi8(b, spread));
+        _mm_storeu_si128(out + 2, _mm_shuffle_epi8(c, spread));
+        _mm_storeu_si128(out + 3, _mm_shuffle_epi8(d, spread));
+    }
+    Widen24Row(src, dst + static_cast<size_t>(x) * 4, width - x, self);
+}
+#endif
+
+using RowFunction = void (*)(const std::uint8_t*, std::uint8_t*, int, const FrameConverter&);
+
+RowFunction FastestWiden24() {
+#ifdef LUNAMERE_SSSE3
+    if (__builtin_cpu_supports("ssse3")) return Widen24RowShuffled;
+#endif
+    return Widen24Row;
 }
 
 } // namespace
@@ -90,7 +127,7 @@ FrameConverter::FrameConverter(int sourceBpp, const DDGAMMARAMP* gamma, WindowFo
     else if (!gamma && !xrgb && sourceBpp == 16)
         row_ = CopyRow<2>;
     else if (!gamma && xrgb && sourceBpp == 24)
-        row_ = Widen24Row;
+        row_ = FastestWiden24();
     else if (sourceBpp == 16)
         row_ = xrgb ? LookupRow<16, std::uint32_t> : LookupRow<16, std::uint16_t>;
     else if (sourceBpp == 24)
