@@ -311,21 +311,25 @@ TEST_F(SceneTest, TheClockAndTheFrameRateLineAreDrawnOnlyWhenSwitchedOn) {
 }
 
 TEST_F(SceneTest, FramesPresentedByWhatChangedShowExactlyWhatTheWholeFrameWould) {
-    // A few seconds of the running scene with the clock and the frame-rate line: the memory display
-    // keeps its picture and copies only the rectangles each flip names, and after every flip
-    // compares that picture with the whole flipped frame; the display device composes each frame
-    // only where it changed, and compares that with a whole composition of it.
+    // Two and a half seconds of the scene at 60 flips/s with the clock and the frame-rate line: the
+    // memory display keeps its picture and copies only the rectangles each flip names, and after
+    // every flip compares that picture with the whole flipped frame; the display device composes
+    // each frame only where it changed, and compares that with a whole composition of it. The
+    // test steps the animation by hand, every third frame as the 50 ms timer does at 60 flips/s,
+    // so that a slow build (under a sanitizer) sees the same frames; the clock's second and the
+    // frame-rate figure change with the real time, slept for between frames.
     settings.flag_clock = true;
     settings.flag_fps = true;
     backend.checkPartialFrames = true;
     CreateScene();
+    form->DDtimer1->SetEnabled(false);
     ddtest::CheckDeferredComposition(true);
     const long long composedBefore = ddtest::PixelsComposed();
     const int flipsBefore = backend.FramesPresented();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3500);
-    while (std::chrono::steady_clock::now() < end) {
+    for (int i = 0; i < 150; ++i) {
+        if (i % 3 == 0) form->DDtimer1Timer(nullptr);
         Frame();
-        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(8));
     }
     EXPECT_GT(backend.PartialFrames(), 100);
     EXPECT_GT(backend.UnchangedFrames(), 0) << "frames between animation steps present nothing";
