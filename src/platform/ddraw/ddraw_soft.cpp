@@ -59,6 +59,15 @@ bool Overlap(const RECT& a, const RECT& b) {
     return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
+// Empty (left >= right or top >= bottom) where they do not overlap.
+RECT Intersection(const RECT& a, const RECT& b) {
+    return RECT{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                std::min(a.bottom, b.bottom)};
+}
+
+// Changed places are carried out as they are, never merged into their bounding box.
+constexpr std::size_t kUnmergedPlaces = std::size_t{1} << 16;
+
 // Whether a recorded operation sets every pixel of `clip` regardless of what was there.
 bool PaintsOver(const FrameRecord::Op& op, const RECT& clip) {
     return Opaque(op) && op.rect.left <= clip.left && op.rect.top <= clip.top &&
@@ -102,7 +111,7 @@ void SoftSurface::Settle() {
         // Everything since a whole cover is new (the last settling saw none of it), and every
         // source still holds what it held when the copy was asked for: carried out only where
         // the result differs from what the memory holds.
-        FrameRecord::Differences(*settled_, *record_, replay_, std::size_t{1} << 16);
+        FrameRecord::Differences(*settled_, *record_, replay_, kUnmergedPlaces);
         for (const RECT& clip : replay_)
             composed += ReplayInside(clip, ops.size(), 0);
     }
@@ -139,8 +148,7 @@ long long SoftSurface::ReplayInside(const RECT& clip, std::size_t bound, int dep
         if (PaintsOver(ops[last - 1], clip)) {
             first = last - 1;
         } else if (depth < 4) {
-            const RECT inner{std::max(r.left, clip.left), std::max(r.top, clip.top),
-                             std::min(r.right, clip.right), std::min(r.bottom, clip.bottom)};
+            const RECT inner = Intersection(r, clip);
             long long composed = 0;
             for (std::size_t i = last - 1; i < ops.size(); ++i)
                 composed += Replay(*record_, ops[i], inner);
@@ -173,8 +181,7 @@ void SoftSurface::Forget() {
 
 long long SoftSurface::Replay(const FrameRecord& record, const FrameRecord::Op& op,
                               const RECT& clip) {
-    const RECT r{std::max(op.rect.left, clip.left), std::max(op.rect.top, clip.top),
-                 std::min(op.rect.right, clip.right), std::min(op.rect.bottom, clip.bottom)};
+    const RECT r = Intersection(op.rect, clip);
     if (r.left >= r.right || r.top >= r.bottom) return 0;
     switch (op.kind) {
     case FrameRecord::Kind::Fill:
@@ -377,14 +384,9 @@ HRESULT SoftSurface::Flip(LPDIRECTDRAWSURFACE7, DWORD) {
         *record_ = *back.record_;
         deferred_ = true;
     } else {
-        FrameRecord::Differences(*settled_, *back.record_, replay_, std::size_t{1} << 16);
-        const std::size_t bytes = static_cast<std::size_t>(pixfmt::BytesPerPixel(bpp_));
+        FrameRecord::Differences(*settled_, *back.record_, replay_, kUnmergedPlaces);
         for (const RECT& r : replay_)
-            for (LONG y = r.top; y < r.bottom; ++y) {
-                const std::size_t at = static_cast<std::size_t>(y) * pitch_ + r.left * bytes;
-                std::memcpy(memory_.data() + at, back.memory_.data() + at,
-                            static_cast<std::size_t>(r.right - r.left) * bytes);
-            }
+            SoftBltFast(*this, r.left, r.top, back, r, false);
         deferred_ = false;
         *record_ = *back.record_;
         *settled_ = *back.record_;
