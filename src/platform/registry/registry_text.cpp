@@ -244,6 +244,12 @@ bool QuotableText(const std::uint8_t* data, std::size_t size) {
     return true;
 }
 
+// U+FEFF in UTF-8, as many times as it stands at the start.
+void StripByteOrderMarks(std::string_view& text) {
+    while (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+}
+
 } // namespace
 
 std::string FormatValue(std::string_view name, DWORD type, const std::uint8_t* data,
@@ -292,14 +298,16 @@ KeyFile KeyFile::Empty(std::string_view keyPath) {
 
 KeyFile KeyFile::Parse(std::string_view text, std::string_view keyPath) {
     // regedit's UTF-16 export (with its byte order mark) is read as the same lines in UTF-8.
+    // Every leading byte order mark goes (editors have been seen to add a second one), so that
+    // the text written back, which has none, starts where this reading did and reads the same.
     std::string decoded;
+    StripByteOrderMarks(text);
     const bool utf16 = text.size() >= 2 && text[0] == '\xFF' && text[1] == '\xFE';
     if (utf16) {
         decoded =
             Utf8FromUtf16(reinterpret_cast<const std::uint8_t*>(text.data()) + 2, text.size() - 2);
         text = decoded;
-    } else if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-        text.remove_prefix(3);
+        StripByteOrderMarks(text);
     }
 
     KeyFile f;
