@@ -184,6 +184,8 @@ class TMemo : public TDialogControl {
           std::vector<AnsiString> Lines);
     std::vector<AnsiString> Lines;
     bool Borderless = true;
+    // Pixels from one line to the next, as the classic 8-point font spaces them.
+    static constexpr int LineHeight = 13;
 };
 
 class TPanel : public TDialogControl {

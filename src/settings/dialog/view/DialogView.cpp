@@ -36,8 +36,6 @@ namespace {
 // out for it. Fontconfig falls back to another sans face where it is missing.
 constexpr const char* kFace = " DejaVu Sans Condensed";
 constexpr const char* kBoldFace = "BDejaVu Sans Condensed";
-// Lines of memo text, as the classic 8-point font spaces them.
-constexpr int kMemoLineHeight = 13;
 // Height of the tab row above each page.
 constexpr int kTabHeight = 21;
 // Seconds between looks at the application's event queue.
@@ -312,7 +310,7 @@ void DialogView::Impl::BuildControl(TDialogControl& c, int originX, int originY)
     }
     case TControlKind::Memo: {
         auto& model = static_cast<TMemo&>(c);
-        auto* memo = new MemoText(x, y, w, h, model.Lines, kMemoLineHeight);
+        auto* memo = new MemoText(x, y, w, h, model.Lines, TMemo::LineHeight);
         memo->color(ToFl(c.Color));
         widget = memo;
         break;

@@ -23,8 +23,6 @@ namespace {
 
 constexpr const char* kDialogClass = "LunamereSetup";
 constexpr const char* kPageClass = "LunamereSetupPage";
-// Lines of memo text, as the classic 8-point font spaces them.
-constexpr int kMemoLineHeight = 13;
 // The smallest size a memo's font shrinks to where a line would not fit.
 constexpr int kMemoSmallestFont = 8;
 // Control ids start above the dialog manager's own (IDOK, IDCANCEL, ...).
@@ -511,7 +509,7 @@ void DialogView::Impl::DrawMemo(const DRAWITEMSTRUCT& item) {
     SetTextColor(dc, memo.Reachable() ? ColorOf(memo.Font.Color) : GetSysColor(COLOR_GRAYTEXT));
     for (size_t i = 0; i < memo.Lines.size(); ++i) {
         const AnsiString& line = memo.Lines[i];
-        TextOutA(dc, r.left + 2, r.top + static_cast<int>(i) * kMemoLineHeight, line.c_str(),
+        TextOutA(dc, r.left + 2, r.top + static_cast<int>(i) * TMemo::LineHeight, line.c_str(),
                  static_cast<int>(line.size()));
     }
     if (old) SelectObject(dc, old);
