@@ -44,15 +44,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# A private X server on a free display number, never the caller's.
-display=""
-for n in $(seq 70 130); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { say "no free display number"; exit 1; }
-Xvfb ":$display" -screen 0 800x600x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# A private X server, never the caller's: Xvfb picks a free display number itself and writes it
+# to the file once it accepts connections, so two runs started at once cannot share one.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+display=""
+for _ in $(seq 100); do
+  # Only a whole line counts: the number followed by its line break.
+  if read -r display <"$work/display" 2>/dev/null; then break; fi
+  display=""
+  kill -0 "$xvfb_pid" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$display" ] || { say "the X server did not start: $(cat "$work/xvfb.log")"; exit 1; }
 
 export DISPLAY=":$display" WINEPREFIX="$work/prefix" WINEDLLOVERRIDES="mscoree,mshtml=" \
   WINEDEBUG=-all WINEARCH=win64
