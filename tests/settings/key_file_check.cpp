@@ -51,7 +51,8 @@ std::string CheckKeyFile(std::string_view bytes) {
         const auto found = file.Find(v.name);
         if (!found || *found != v) return "'" + v.name + "' listed but not found";
     }
-    if (KeyFile::Parse(file.Text(), kKey).Values() != values) return "rewriting lost values";
+    if (KeyFile::Parse(file.Text(), kKey).Values() != values)
+        return "the rewritten text reads as other values";
 
     // Texts made of the input's own bytes exercise the quoting; a new name and, when there is
     // one, an existing name in another case exercise appending and replacing.
