@@ -280,13 +280,33 @@ start_host() { # <seconds> <output file>
   done
   head -1 "$2" | tr -d '\r'
 }
-# The registry key as `reg query` lists it.
+# The registry key as `reg query` lists it, and one value of it.
 stored() { wine reg query 'HKCU\SOFTWARE\Orvane\Lunamere' 2>/dev/null | tr -d '\r' | grep REG_ | sort; }
-# Clicks the dialog at a point of its client area.
-click_dialog() { # <window> <x> <y>
-  local x y
+value() { stored | awk -v name="$1" '$1 == name {print $3}'; }
+# The clock's stored radius, centre and colour.
+clock_values() { echo "$(value clockRad) $(value clockX) $(value clockY) $(value ColorClock)"; }
+# Clicks the dialog at a point of its client area, with the left button or the one given.
+click_dialog() { # <window> <x> <y> [button]
+  local X Y
   eval "$(xdotool getwindowgeometry --shell "$1" | grep -E '^(X|Y)=')"
-  xdotool mousemove $((X + $2)) $((Y + $3)) click 1
+  xdotool mousemove $((X + $2)) $((Y + $3)) click "${4:-1}"
+}
+click_ok() { click_dialog "$1" $((296 + 37)) $((376 + 12)); }
+click_cancel() { click_dialog "$1" $((376 + 37)) $((376 + 12)); }
+# Starts the program with the arguments after <name> (its output in $work/<name>.log, its exit
+# code in $work/<name>.rc once it ends) and prints the settings dialog's window, or nothing.
+start_dialog() { # <name> <argument>...
+  local name=$1
+  shift
+  # Its output goes to the files alone: the caller's $(...) must not wait for it.
+  (cd "$work" && timeout 300 wine "$scr" "$@" >"$work/$name.log" 2>&1; echo $? >"$work/$name.rc") \
+    </dev/null >/dev/null 2>&1 &
+  wait_window "^$dialog_name\$" 120 || true
+}
+# Waits for the program started as <name> to end and prints its exit code, or "none".
+dialog_exit_code() { # <name>
+  for _ in $(seq 60); do [ -e "$work/$1.rc" ] && break; sleep 0.5; done
+  cat "$work/$1.rc" 2>/dev/null || echo none
 }
 settings 32 >"$work/settings.reg"
 printf '"SetSpeed"=dword:00000007\r\n' >>"$work/settings.reg"
@@ -294,8 +314,7 @@ wine reg import "$(winepath -w "$work/settings.reg")" >/dev/null 2>&1
 stored >"$work/before.txt"
 if [ -x "$host_exe" ]; then
   owner=$(start_host 300 "$work/owner.out")
-  (cd "$work" && timeout 300 wine "$scr" "/c:$owner" >"$work/dialog.log" 2>&1; echo $? >"$work/dialog.rc") &
-  dialog=$(wait_window "^$dialog_name\$" 120 || true)
+  dialog=$(start_dialog dialog "/c:$owner")
   check "/c:$owner shows the settings dialog" test -n "$dialog"
   if [ -n "$dialog" ]; then
     sleep 2
@@ -315,11 +334,10 @@ if [ -x "$host_exe" ]; then
     sleep 1
     check "the owner is disabled while the dialog is open" \
       test "$(tail -1 "$work/owner.out" | tr -d '\r')" = "enabled 0"
-    click_dialog "$dialog" $((376 + 37)) $((376 + 12)) # Cancel
+    click_cancel "$dialog"
   fi
-  for _ in $(seq 60); do [ -e "$work/dialog.rc" ] && break; sleep 0.5; done
-  check "Cancel ends the dialog with exit code 0 (got $(cat "$work/dialog.rc" 2>/dev/null || echo none))" \
-    test "$(cat "$work/dialog.rc" 2>/dev/null)" = 0
+  rc=$(dialog_exit_code dialog)
+  check "Cancel ends the dialog with exit code 0 (got $rc)" test "$rc" = 0
   stored >"$work/after-cancel.txt"
   check "Cancel leaves the registry as it was" cmp -s "$work/before.txt" "$work/after-cancel.txt"
   sleep 2
@@ -329,8 +347,7 @@ else
 fi
 WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
 
-(cd "$work" && timeout 300 wine "$scr" /c >"$work/dialog-ok.log" 2>&1; echo $? >"$work/dialog-ok.rc") &
-dialog=$(wait_window "^$dialog_name\$" 120 || true)
+dialog=$(start_dialog dialog-ok /c)
 check "/c shows the settings dialog without an owner" test -n "$dialog"
 if [ -n "$dialog" ]; then
   sleep 2
@@ -356,34 +373,30 @@ if [ -n "$dialog" ]; then
     click_dialog "$color" 42 282
     sleep 1
   fi
-  click_dialog "$dialog" $((296 + 37)) $((376 + 12)) # OK
+  click_ok "$dialog"
 fi
-for _ in $(seq 60); do [ -e "$work/dialog-ok.rc" ] && break; sleep 0.5; done
-check "OK ends the dialog with exit code 0 (got $(cat "$work/dialog-ok.rc" 2>/dev/null || echo none))" \
-  test "$(cat "$work/dialog-ok.rc" 2>/dev/null)" = 0
-speed=$(stored | awk '$1 == "SetSpeed" {print $3}')
+rc=$(dialog_exit_code dialog-ok)
+check "OK ends the dialog with exit code 0 (got $rc)" test "$rc" = 0
+speed=$(value SetSpeed)
 check "OK stores the stored SetSpeed 7 as shown, 1 (got ${speed:-nothing})" test "$speed" = 0x1
-value() { stored | awk -v name="$1" '$1 == name {print $3}'; }
-clock="$(value clockRad) $(value clockX) $(value clockY) $(value ColorClock)"
+clock=$(clock_values)
 check "OK stores the clock as edited: radius, x, y, colour $clock" test "$clock" = "0x104 0x208 0x118 0xff"
 check "OK keeps the other values (ResHor $(value ResHor))" test "$(value ResHor)" = 0x320
 WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
 
 # Once more: a video-mode button released under the right mouse button (no click, the button is
 # already checked) puts the clock back in the corner of that mode, 70 from the top and right.
-(cd "$work" && timeout 300 wine "$scr" /c >"$work/dialog-mode.log" 2>&1; echo $? >"$work/dialog-mode.rc") &
-dialog=$(wait_window "^$dialog_name\$" 120 || true)
+dialog=$(start_dialog dialog-mode /c)
 if [ -n "$dialog" ]; then
   sleep 2
   click_dialog "$dialog" 94 139 # the Display tab
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$dialog" | grep -E '^(X|Y)=')"
-  xdotool mousemove $((X + 60)) $((Y + 184)) click 3 # 800x600
+  click_dialog "$dialog" 60 184 3 # 800x600, the right button
   sleep 0.5
-  click_dialog "$dialog" $((296 + 37)) $((376 + 12)) # OK
+  click_ok "$dialog"
 fi
-for _ in $(seq 60); do [ -e "$work/dialog-mode.rc" ] && break; sleep 0.5; done
-clock="$(value clockRad) $(value clockX) $(value clockY) $(value ColorClock)"
+dialog_exit_code dialog-mode >/dev/null
+clock=$(clock_values)
 check "a video-mode button puts the clock back: radius, x, y, colour $clock" \
   test "$clock" = "0x46 0x2c6 0x5a 0xff"
 WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true

@@ -67,6 +67,8 @@ RECT Intersection(const RECT& a, const RECT& b) {
 
 // Changed places are carried out as they are, never merged into their bounding box.
 constexpr std::size_t kUnmergedPlaces = std::size_t{1} << 16;
+// How many times a changed place is split along a strip that covers it in part.
+constexpr int kMostSplits = 4;
 
 // Whether a recorded operation sets every pixel of `clip` regardless of what was there.
 bool PaintsOver(const FrameRecord::Op& op, const RECT& clip) {
@@ -139,17 +141,13 @@ long long SoftSurface::ReplayInside(const RECT& clip, std::size_t bound, int dep
     // carried out from there. A place that the last opaque operation touching it covers only in
     // part (two strips side by side) is split along that operation's edges first.
     const auto& ops = record_->Ops();
-    std::size_t last = bound;
+    std::size_t last = bound; // one past the last opaque operation touching the place
     while (last > 0 && !(Opaque(ops[last - 1]) && Overlap(ops[last - 1].rect, clip)))
         --last;
-    std::size_t first = 0;
-    if (last > 0) {
-        const RECT& r = ops[last - 1].rect;
-        if (PaintsOver(ops[last - 1], clip)) {
-            first = last - 1;
-        } else if (depth < 4) {
-            const RECT inner = Intersection(r, clip);
-            long long composed = 0;
+    long long composed = 0;
+    if (last > 0 && !PaintsOver(ops[last - 1], clip)) {
+        if (depth < kMostSplits) {
+            const RECT inner = Intersection(ops[last - 1].rect, clip);
             for (std::size_t i = last - 1; i < ops.size(); ++i)
                 composed += Replay(*record_, ops[i], inner);
             // The rest of the place: above, below, then left and right of the operation.
@@ -161,13 +159,12 @@ long long SoftSurface::ReplayInside(const RECT& clip, std::size_t bound, int dep
                 if (piece.left < piece.right && piece.top < piece.bottom)
                     composed += ReplayInside(piece, last - 1, depth + 1);
             return composed;
-        } else {
-            while (first == 0 && last > 0)
-                if (PaintsOver(ops[--last], clip)) first = last;
         }
+        // Split deep enough: from the last operation over all of the place, if there is one.
+        while (last > 0 && !PaintsOver(ops[last - 1], clip))
+            --last;
     }
-    long long composed = 0;
-    for (std::size_t i = first; i < ops.size(); ++i)
+    for (std::size_t i = last > 0 ? last - 1 : 0; i < ops.size(); ++i)
         composed += Replay(*record_, ops[i], clip);
     return composed;
 }

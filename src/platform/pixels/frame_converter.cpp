@@ -44,13 +44,13 @@ void Widen24Row(const std::uint8_t* src, std::uint8_t* dst, int width, const Fra
 
 #ifdef LUNAMERE_SSSE3
 // The same with one byte shuffle per four pixels, where the processor has it (chosen once, when
-// the converter is made). Each load takes 16 bytes of which it uses 12, so the loop stops while
-// 16 remain inside the row; the rest goes as above.
+// the converter is made). Each load takes 16 bytes of which it uses 12, so the loop runs while
+// the last load of a step (at pixel x + 12) ends inside the row; the rest goes as above.
 __attribute__((target("ssse3"))) void Widen24RowShuffled(const std::uint8_t* src, std::uint8_t* dst,
                                                          int width, const FrameConverter& self) {
     const __m128i spread = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
     int x = 0;
-    for (; x + 22 <= width; x += 16, src += 48) {
+    for (; (x + 12) * 3 + 16 <= width * 3; x += 16, src += 48) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 12));
         const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 24));

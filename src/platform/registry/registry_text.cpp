@@ -298,8 +298,8 @@ KeyFile KeyFile::Empty(std::string_view keyPath) {
 
 KeyFile KeyFile::Parse(std::string_view text, std::string_view keyPath) {
     // regedit's UTF-16 export (with its byte order mark) is read as the same lines in UTF-8.
-    // Every leading byte order mark goes (editors have been seen to add a second one), so that
-    // the text written back, which has none, starts where this reading did and reads the same.
+    // Every leading byte order mark goes, not only the first, so that the text written back,
+    // which has none, starts where this reading did and reads the same.
     std::string decoded;
     StripByteOrderMarks(text);
     const bool utf16 = text.size() >= 2 && text[0] == '\xFF' && text[1] == '\xFE';
